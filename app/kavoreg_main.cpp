@@ -1,0 +1,2 @@
+// The registration tool.
+int main() { return 0; }

@@ -1,0 +1,36 @@
+# Helpers shared by every room's CMakeLists.txt.
+
+set(KAVO_WARNINGS -Wall -Wextra)
+if(KAVO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# kavo_library(<target> [DEPS <targets...>] [SOURCES <files...>])
+# A room's library: every .cpp of the folder unless SOURCES names them; include paths are rooted at
+# the top of the tree, so headers are included as "platform/loop/loop.h".
+function(kavo_library target)
+  cmake_parse_arguments(K "" "" "DEPS;SOURCES" ${ARGN})
+  if(NOT K_SOURCES)
+    file(GLOB K_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_library(${target} STATIC ${K_SOURCES})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${KAVO_WARNINGS})
+  target_link_libraries(${target} PUBLIC ${K_DEPS})
+endfunction()
+
+find_package(GTest QUIET)
+
+# kavo_test(<name> SOURCES <files...> DEPS <targets...>)
+# One GoogleTest executable; its cases are registered with CTest when ctest runs.
+function(kavo_test name)
+  cmake_parse_arguments(K "" "" "DEPS;SOURCES" ${ARGN})
+  add_executable(${name} ${K_SOURCES})
+  target_compile_options(${name} PRIVATE ${KAVO_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${K_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KAVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
