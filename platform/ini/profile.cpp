@@ -1,0 +1,53 @@
+#include "platform/ini/profile.h"
+
+#include "platform/ini/atomic_file.h"
+#include "platform/ini/profile_document.h"
+#include "platform/text/gbk.h"
+
+namespace kavo {
+namespace {
+
+// One pair of matching quotes around a value is not part of it, as the original read has it.
+std::string_view Unquote(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    return value.substr(1, value.size() - 2);
+  return value;
+}
+
+std::string CutToBuffer(std::string_view gbk, std::size_t bufferSize) {
+  if (bufferSize == 0) return std::string();
+  return GbkToUtf8(GbkPrefix(gbk, bufferSize - 1));
+}
+
+}  // namespace
+
+std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                                    const std::string& fileName, std::size_t bufferSize) {
+  const auto bytes = ReadWholeFile(fileName);
+  if (bytes && !bytes->empty()) {
+    const auto value = ProfileDocument::Parse(*bytes).Find(Utf8ToGbk(section), Utf8ToGbk(key));
+    if (value) return CutToBuffer(Unquote(*value), bufferSize);
+  }
+  // The original strips the default's trailing blanks.
+  while (!defaultValue.empty() && defaultValue.back() == ' ') defaultValue.remove_suffix(1);
+  return CutToBuffer(Utf8ToGbk(defaultValue), bufferSize);
+}
+
+bool WritePrivateProfileString(std::string_view section, const std::optional<std::string>& key,
+                               const std::optional<std::string>& value, const std::string& fileName) {
+  const auto bytes = ReadWholeFile(fileName);
+  if (!bytes) return false;
+  ProfileDocument doc = ProfileDocument::Parse(*bytes);
+  const std::string gbkSection = Utf8ToGbk(section);
+  bool changed;
+  if (!key)
+    changed = doc.DeleteSection(gbkSection);
+  else if (!value)
+    changed = doc.DeleteKey(gbkSection, Utf8ToGbk(*key));
+  else
+    changed = doc.Set(gbkSection, Utf8ToGbk(*key), Utf8ToGbk(*value));
+  if (!changed) return true;
+  return WriteFileAtomically(fileName, doc.Serialize());
+}
+
+}  // namespace kavo
