@@ -7,7 +7,7 @@
 namespace kavo::vb {
 namespace {
 
-using Parts = std::vector<std::string>;
+using Pieces = std::vector<std::string>;
 
 VbError ErrorOf(const std::function<void()>& f) {
   try {
@@ -82,13 +82,13 @@ TEST(VbStrings, ReplaceScansWithoutOverlaps) {
 }
 
 TEST(VbStrings, SplitKeepsEmptyPartsLikeTheRunTime) {
-  EXPECT_EQ(Split("a$b$", "$"), (Parts{"a", "b", ""}));
-  EXPECT_EQ(Split("$", "$"), (Parts{"", ""}));
-  EXPECT_EQ(Split("1.2.3.4", "."), (Parts{"1", "2", "3", "4"}));
-  EXPECT_EQ(Split("abc", "$"), (Parts{"abc"}));
-  EXPECT_EQ(Split("", "$"), Parts{});
-  EXPECT_EQ(Split("a$b", ""), (Parts{"a$b"}));
-  EXPECT_EQ(Split("x<>y<>", "<>"), (Parts{"x", "y", ""}));
+  EXPECT_EQ(Split("a$b$", "$"), (Pieces{"a", "b", ""}));
+  EXPECT_EQ(Split("$", "$"), (Pieces{"", ""}));
+  EXPECT_EQ(Split("1.2.3.4", "."), (Pieces{"1", "2", "3", "4"}));
+  EXPECT_EQ(Split("abc", "$"), (Pieces{"abc"}));
+  EXPECT_EQ(Split("", "$"), Pieces{});
+  EXPECT_EQ(Split("a$b", ""), (Pieces{"a$b"}));
+  EXPECT_EQ(Split("x<>y<>", "<>"), (Pieces{"x", "y", ""}));
   EXPECT_EQ(Join(Split("a$b$", "$"), "$"), "a$b$");
 }
 
