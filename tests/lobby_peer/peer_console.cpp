@@ -112,6 +112,7 @@ bool PeerConsole::Execute(std::string_view line) {
       out_(bad);
       return true;
     }
+    out_("sleeping");
     peer_->bus().loop().Sleep(static_cast<int>(*ms));
     out_("slept");
     return true;

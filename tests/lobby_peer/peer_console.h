@@ -5,7 +5,8 @@
 //   find <title>                 -> "found" | "notfound"
 //   answer <result>              -> "answer <result>"   (the result for sent messages from now on)
 //   title <new title>            -> "title <t>" | "title-unbound <t>"   (caption change)
-//   sleep <ms>                   -> "slept"   (blocks the peer's thread: nothing is handled meanwhile)
+//   sleep <ms>                   -> "sleeping", then "slept" (blocks the peer's thread: nothing is
+//                                   handled in between)
 //   quit                         -> "bye"
 // Numbers are decimal or 0x-hex; a title is everything between the command and the numbers, so it
 // may hold blanks. Anything else answers "bad <line>".
