@@ -1,0 +1,157 @@
+#include "frontend/qt/qt_loop.h"
+
+#include <poll.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QObject>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <utility>
+
+namespace kavo::qt {
+
+namespace {
+
+std::int64_t MonotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+}
+
+double LocalDaySeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  time_t secs = ts.tv_sec;
+  tm local{};
+  localtime_r(&secs, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + ts.tv_nsec / 1e9;
+}
+
+// QTimer takes an int of milliseconds; a day is far enough for a wait that is re-armed anyway.
+int TimerMs(std::int64_t ms) { return static_cast<int>(std::clamp<std::int64_t>(ms, 0, 86'400'000)); }
+
+}  // namespace
+
+QtLoop::QtLoop()
+    : start_(MonotonicMs()), schedule_(std::make_unique<QTimer>()), wakeContext_(std::make_unique<QObject>()) {
+  tickBase_ = start_;
+  daySecondsBase_ = LocalDaySeconds();
+  schedule_->setSingleShot(true);
+  // Coarse timers may fire 5 % early or late; the game's short animation timers would stutter.
+  schedule_->setTimerType(Qt::PreciseTimer);
+  QObject::connect(schedule_.get(), &QTimer::timeout, [this] { RunPostsAndTimers(); });
+}
+
+QtLoop::~QtLoop() {
+  schedule_->stop();
+  notifiers_.clear();
+  retired_.clear();
+}
+
+std::int64_t QtLoop::MonoMs() const { return MonotonicMs() - start_; }
+
+void QtLoop::Sleep(int ms) {
+  if (ms <= 0) return;
+  timespec ts{ms / 1000, (ms % 1000) * 1'000'000L};
+  while (nanosleep(&ts, &ts) == -1 && errno == EINTR) {
+  }
+}
+
+void QtLoop::WaitAndDispatch(std::optional<std::int64_t> until) {
+  if (until && *until <= MonoMs()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return;
+  }
+  // A wait of its own per call, so a pump nested in a handler does not disturb the outer one's.
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.setTimerType(Qt::PreciseTimer);
+  if (until) wake.start(TimerMs(*until - MonoMs()));
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void QtLoop::PollNow() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void QtLoop::OnTimersChanged() {
+  if (!schedule_) return;
+  std::optional<std::int64_t> due = NextTimerDue();
+  if (!due) {
+    schedule_->stop();
+    return;
+  }
+  schedule_->start(TimerMs(*due - MonoMs()));
+}
+
+void QtLoop::OnPosted() {
+  if (wakePending_ || !wakeContext_) return;
+  wakePending_ = true;
+  QMetaObject::invokeMethod(
+      wakeContext_.get(),
+      [this] {
+        wakePending_ = false;
+        RunPostsAndTimers();
+      },
+      Qt::QueuedConnection);
+}
+
+void QtLoop::OnWatchesChanged() {
+  const auto& watches = this->watches();
+  for (auto it = notifiers_.begin(); it != notifiers_.end();) {
+    auto w = watches.find(it->first);
+    if (w == watches.end() || w->second.fd != it->second.fd) {
+      Retire(std::move(it->second.read));
+      Retire(std::move(it->second.write));
+      it = notifiers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const auto& [id, watch] : watches) {
+    Notifiers& n = notifiers_[id];
+    n.fd = watch.fd;
+    n.events = watch.events;
+    const int watchId = id;
+    auto sync = [&](std::unique_ptr<QSocketNotifier>& slot, QSocketNotifier::Type type, bool wanted) {
+      if (wanted && !slot) {
+        slot = std::make_unique<QSocketNotifier>(watch.fd, type);
+        QObject::connect(slot.get(), &QSocketNotifier::activated, [this, watchId] { NotifierFired(watchId); });
+      }
+      if (slot) slot->setEnabled(wanted);
+    };
+    sync(n.read, QSocketNotifier::Read, (watch.events & kFdRead) != 0);
+    sync(n.write, QSocketNotifier::Write, (watch.events & kFdWrite) != 0);
+  }
+  DropRetired();
+}
+
+void QtLoop::NotifierFired(int watchId) {
+  auto it = watches().find(watchId);
+  if (it == watches().end() || it->second.events == 0) return;
+  pollfd p{it->second.fd, it->second.events, 0};
+  if (::poll(&p, 1, 0) <= 0 || p.revents == 0) return;
+  struct Depth {
+    QtLoop& loop;
+    explicit Depth(QtLoop& l) : loop(l) { ++loop.notifierDepth_; }
+    ~Depth() {
+      --loop.notifierDepth_;
+      loop.DropRetired();
+    }
+  } depth(*this);
+  DispatchFd(watchId, p.revents);
+}
+
+void QtLoop::Retire(std::unique_ptr<QSocketNotifier> notifier) {
+  if (!notifier) return;
+  notifier->setEnabled(false);
+  retired_.push_back(std::move(notifier));
+}
+
+void QtLoop::DropRetired() {
+  if (notifierDepth_ == 0) retired_.clear();
+}
+
+}  // namespace kavo::qt

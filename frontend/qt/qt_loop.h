@@ -1,0 +1,65 @@
+// The loop driven by Qt's event dispatcher, so the real windows and the system's timers, sockets and
+// posted tasks share one thread and one wait. The schedule lives in kavo::Loop; this driver only
+// mirrors it into Qt: one single-shot QTimer armed at the next due timer, one QSocketNotifier per
+// watched direction of a descriptor, and a queued wake-up for posted tasks. Those Qt objects also
+// dispatch when some other event loop runs (a modal message box), as the system's timers and sockets
+// keep going under a message box on Windows.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/loop/loop.h"
+
+class QObject;
+class QSocketNotifier;
+class QTimer;
+
+namespace kavo::qt {
+
+// Needs a QCoreApplication (QApplication in the program) made before it and living longer.
+class QtLoop : public Loop {
+ public:
+  QtLoop();
+  ~QtLoop() override;
+
+  std::int64_t MonoMs() const override;
+  // Blocks the thread: neither Qt events nor the loop's work are dispatched meanwhile.
+  void Sleep(int ms) override;
+
+ protected:
+  void WaitAndDispatch(std::optional<std::int64_t> until) override;
+  // DoEvents: lets Qt deliver what is pending (input, paints, ready descriptors) once.
+  void PollNow() override;
+  void OnTimersChanged() override;
+  void OnWatchesChanged() override;
+  void OnPosted() override;
+
+ private:
+  struct Notifiers {
+    int fd = -1;
+    short events = 0;
+    std::unique_ptr<QSocketNotifier> read;
+    std::unique_ptr<QSocketNotifier> write;
+  };
+  // A notifier fired: ask poll(2) what the descriptor really reports (hang-up and error included)
+  // and hand that to the watch's handler.
+  void NotifierFired(int watchId);
+  // Notifiers of unwatched descriptors are disabled at once but destroyed only when no notifier is
+  // emitting, since a handler commonly unwatches its own descriptor.
+  void Retire(std::unique_ptr<QSocketNotifier> notifier);
+  void DropRetired();
+
+  std::int64_t start_;
+  std::unique_ptr<QTimer> schedule_;
+  std::unique_ptr<QObject> wakeContext_;
+  std::map<int, Notifiers> notifiers_;
+  std::vector<std::unique_ptr<QSocketNotifier>> retired_;
+  int notifierDepth_ = 0;
+  bool wakePending_ = false;
+};
+
+}  // namespace kavo::qt
