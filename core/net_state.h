@@ -1,0 +1,40 @@
+// The two rings of 272-byte records between the socket and the rest of the client, with their
+// positions, the record handed to the dispatcher and the check bytes it keeps.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/game_message.h"
+
+namespace kavo {
+
+inline constexpr std::int32_t kRingSize = 34816;  // exactly 128 records
+inline constexpr std::int32_t kSocks5RingSize = 1024;
+
+struct NetState {
+  std::array<std::uint8_t, kRingSize> g_RecvRing{};
+  std::array<std::uint8_t, kRingSize> g_SendRing{};
+  std::int32_t g_lRecvRead = 0;
+  std::int32_t g_lRecvWrite = 0;
+  std::int32_t g_lSendRead = 0;
+  std::int32_t g_lSendWrite = 0;
+
+  GameMessage g_RecvPacket;
+  std::array<std::uint8_t, 2> g_CheckBytes{};
+  bool g_bGameLink = true;  // received bytes belong to the game, not to the proxy handshake
+  std::string g_sChatText;
+
+  // The proxy handshake's reply ring.
+  std::array<std::uint8_t, kSocks5RingSize> g_Socks5Ring{};
+  std::int32_t g_lSocks5Read = 0;
+  std::int32_t g_lSocks5Write = 0;
+};
+
+// Bytes waiting between a read and a write position.
+constexpr std::int32_t RingWaiting(std::int32_t read, std::int32_t write, std::int32_t size = kRingSize) {
+  return (write + size - read) % size;
+}
+
+}  // namespace kavo

@@ -1,0 +1,49 @@
+// What the start-up takes from the lobby's command line and the flags it sets up, kept for the whole
+// run: the server data that every reconnection reuses, the lobby's title and the login record.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/game_message.h"
+
+namespace kavo {
+
+struct SessionState {
+  // Command-line fields.
+  std::string g_sUserId;            // 1
+  std::string g_sUserKey;           // 2
+  std::string g_sServerHost;        // 3
+  std::int32_t g_nServerPort = 0;   // 4 (a TCP port, 0..65535)
+  std::int16_t g_nProxyType = 0;    // 6
+  std::string g_sProxyHost;         // 7
+  std::int32_t g_nProxyPort = 0;    // 8 (a TCP port, 0..65535)
+  std::string g_sProxyUser;         // 9
+  std::uint8_t g_bytProxyUserLen = 0;
+  std::string g_sProxyPassword;     // 10
+  std::uint8_t g_bytProxyPassLen = 0;
+  bool g_bCmdAutoMode = false;      // 11
+  std::string g_sLobbyTitle;        // 12, later "云杉棋苑"
+  std::string g_sCmdCaption;        // 13
+  std::int16_t Prop_swicth = 0;     // 14
+  std::int16_t g_nCmdField15 = 0;   // 15
+  bool g_bSpectator = false;
+
+  // The client's first record, built once and reused by every reconnection.
+  GameMessage g_LoginPacket;
+
+  // The table window's previous window procedure while it is subclassed.
+  bool g_bSubclassed = false;
+
+  // Start-up flags.
+  bool g_bAdError = false;
+  bool g_bLoginSent = false;
+  bool g_bFirstStart = false;
+  bool g_bChatAllowed = false;
+  bool g_bEnteringGame = false;
+  bool g_bWaitPageShown = false;
+  bool g_bReconnected = false;
+  bool g_bSessionUp = false;
+};
+
+}  // namespace kavo

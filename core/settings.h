@@ -1,0 +1,16 @@
+// Settings the whole client reads: the three sound switches, the layout scale chosen once at
+// start-up, and the table colour. None survives from one run to the next.
+#pragma once
+
+namespace kavo {
+
+struct Settings {
+  bool g_bMusicOn = false;
+  bool g_bEffectsOn = false;
+  bool g_bVoiceOn = false;
+  float g_sngScaleX = 1.0f;
+  float g_sngScaleY = 1.0f;
+  bool g_bBlueTable = false;
+};
+
+}  // namespace kavo

@@ -1,0 +1,102 @@
+// The table window: the client's start-up object and the owner of the socket control, the timers,
+// the browser panes and every table control. Its controls are members named as the system names
+// them; the design state (what the window looks like before any code runs) is set up in its
+// constructor, and the handlers live with the rooms that own them (start-up in core/, layout in
+// cardplay/, input in ui/).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/forms/forms.h"
+#include "platform/net/socket.h"
+
+namespace kavo {
+
+class Client;
+
+class MainForm : public forms::Form {
+ public:
+  MainForm(forms::Desktop& desktop, Client& client);
+  ~MainForm() override;
+
+  Client& client() const { return *client_; }
+
+  void Form_Load() override;
+  void Form_Activate() override;
+  void Form_Resize() override;
+  void Form_Unload(int& cancel) override;
+
+  // ---- Pictures and panes on the form ----
+  forms::PictureBox Pic1;  // the table; all table controls lie inside it, unit pixels
+  forms::PictureBox Pic2;  // hidden: the 800 x 600 table
+  forms::PictureBox Skin;  // hidden: the pieces of the skin frame
+  forms::PictureBox pic3;  // hidden: the normal table
+  forms::PictureBox pic4;  // hidden: the blue table
+
+  // ---- Inside Pic1 ----
+  forms::Image imgDilan;
+  forms::Image imgDinglan;
+  forms::ControlArray<forms::ListBox> Sysmsg;
+  forms::Label Location;
+  forms::Pane WebBrowser1;
+  forms::Pane WebBrowser2;
+  forms::Label LblShuffle;
+  forms::Image ImgShuffle;
+
+  forms::ControlArray<forms::Image> Tou;
+  forms::ControlArray<forms::Label> Nid;
+  forms::ControlArray<forms::Label> Cash;
+  forms::ControlArray<forms::Label> Level;
+  forms::ControlArray<forms::Image> OK;
+  forms::ControlArray<forms::Image> AnNiu;
+  forms::ControlArray<forms::Image> imgYqkuang;
+  forms::Image imgword1;
+  forms::Image imgword2;
+  forms::Image imgLocation;
+  forms::Image imgAllCards;
+  forms::Image Bank;
+  forms::ControlArray<forms::Image> cardImage0;
+  forms::ControlArray<forms::Image> cardImage1;
+  forms::ControlArray<forms::Image> cardImage2;
+  forms::ControlArray<forms::Image> cardImage3;
+  forms::ControlArray<forms::Image> shanImage;
+  forms::ControlArray<forms::Image> Speak;
+  forms::ControlArray<forms::Image> ImagA;
+  forms::ControlArray<forms::Image> Operation;
+  forms::ControlArray<forms::Image> jiaoPai;
+  forms::Image Time_Img;
+  forms::Label Number;
+  forms::Label lblBeishu;
+  forms::Image imgBeishu;
+  forms::TextBox Chat;
+  forms::Label Lbchat;
+  forms::Image Bird;
+  forms::ControlArray<forms::Label> lbfont;
+  forms::Image Imgwealth;
+  forms::Label lbwealth;
+  forms::Label LbProp;
+  forms::ControlArray<forms::Image> ImgProp;
+
+  // ---- Timers ----
+  forms::Timer TimerBong;
+  forms::Timer TimerKeepAlive;
+  forms::Timer TimerShuffle;
+  forms::Timer TimerMusic;
+  forms::Timer TimerProp;
+  forms::Timer Timerformer;
+
+  // ---- The socket control ----
+  Socket& Winsock1() const { return *winsock_; }
+  // Tests and the program hand in the socket implementation (TcpSocket or FakeSocket).
+  void SetSocket(std::unique_ptr<Socket> socket);
+
+ private:
+  void SetUpDesign();
+  void WireEvents();
+
+  Client* client_;
+  std::unique_ptr<Socket> winsock_;
+};
+
+}  // namespace kavo
