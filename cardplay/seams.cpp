@@ -1,0 +1,16 @@
+// Card-play entry points whose behaviour is not built yet. Callers already call them at their
+// places, so nothing moves when they are filled in; until then they do nothing.
+#include "cardplay/own_play.h"
+#include "core/client.h"
+
+namespace kavo {
+
+void PlaySelectedCards(Client&, int) {}
+void SuggestLead(Client&) {}
+void ShowCardPicture(Client&, std::int16_t, std::int16_t, std::int16_t) {}
+void SortHand(Client&, std::uint8_t, std::int16_t, std::int16_t, std::int16_t) {}
+void ShowHandSettlement(Client&) {}
+void SaveHandRecord(Client&, std::int16_t) {}
+void LoadHandRecord(Client&, std::int16_t) {}
+
+}  // namespace kavo

@@ -1,0 +1,18 @@
+// Handlers of the table window that the core and the card play call directly.
+#pragma once
+
+namespace kavo {
+
+class Client;
+
+void PaintSkinFrame(Client& c);
+void jiaoPai_Click(Client& c, int index);
+void Pic1_KeyDown(Client& c, int keyCode, int shift);
+void Operation_Click(Client& c, int index);
+void Tou_Click(Client& c, int index);
+void Tou_MouseMove(Client& c, int index, int button, int shift, float x, float y);
+void AnNiu_Click(Client& c, int index);
+// frmSelect's reading list.
+void lbSelect_Click(Client& c, int index);
+
+}  // namespace kavo
