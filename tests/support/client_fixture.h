@@ -1,0 +1,67 @@
+// A whole client on the virtual loop with no window: a fresh runtime folder (so window messages and
+// the instance lock of one test never meet another's), a fake socket the test drives, and the
+// client itself, created but not started (its Form_Load has not run).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "core/client.h"
+#include "platform/forms/forms.h"
+#include "platform/loop/loop.h"
+#include "platform/net/fake_socket.h"
+#include "platform/process/process.h"
+#include "platform/winmsg/bus.h"
+
+namespace kavo::testing {
+
+class ScopedRuntimeDir {
+ public:
+  ScopedRuntimeDir() {
+    char tmpl[] = "/tmp/kavo-test-XXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    if (!dir) throw std::runtime_error("mkdtemp failed");
+    path_ = dir;
+    const char* old = std::getenv("KAVO_RUNTIME_DIR");
+    if (old) old_ = old;
+    setenv("KAVO_RUNTIME_DIR", (path_ + "/run").c_str(), 1);
+  }
+  ~ScopedRuntimeDir() {
+    if (old_) setenv("KAVO_RUNTIME_DIR", old_->c_str(), 1);
+    else unsetenv("KAVO_RUNTIME_DIR");
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::optional<std::string> old_;
+};
+
+struct ClientFixture {
+  ScopedRuntimeDir runtime;
+  VirtualLoop loop;
+  Process process = Process::ForTests("kavo");
+  forms::Desktop desktop{loop};
+  winmsg::Bus bus{loop};
+  FakeSocket* socket = nullptr;  // owned by the client's table window
+  std::unique_ptr<Client> client;
+
+  ClientFixture() {
+    process.SetAppPath(runtime.path());
+    auto s = std::make_unique<FakeSocket>();
+    socket = s.get();
+    client = std::make_unique<Client>(Client::Platform{loop, process, desktop, bus}, std::move(s));
+  }
+
+  Client& c() { return *client; }
+};
+
+}  // namespace kavo::testing
