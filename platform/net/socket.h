@@ -81,8 +81,9 @@ class Socket {
   // (replacing its contents); returns how many. Bytes not taken wait for the next call.
   long GetData(std::vector<std::uint8_t>& data, long maxLen = -1);
 
-  // Closes at once: State 0, unread bytes dropped, no event raised. Bytes already given to SendData
-  // are handed to the system's network stack first. Allowed in every state.
+  // Closes at once: State 0, unread bytes dropped, no event raised. Bytes given to SendData still
+  // waiting are handed to the network stack as far as it takes them at once (which, short of
+  // megabytes queued behind a stalled peer, is all of them). Allowed in every state.
   void Close();
 
   // Raised from the loop, never from inside a call the system made.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/peers/game_server_peer.h"
@@ -174,15 +175,26 @@ TEST_F(TcpSocketTest, PeerCloseGivesStateEightThenCloseAllowsAReconnect) {
   EXPECT_EQ(peer.Records(), std::vector<Record>{last});
 }
 
-TEST_F(TcpSocketTest, ConnectToAClosedPortEndsInStateNineWithError) {
-  socket->Connect("127.0.0.1", peers::ClosedLoopbackPort());
-  ASSERT_TRUE(Pump([&] { return !errors.empty(); }));
-  EXPECT_EQ(socket->State(), kSocketError);
-  EXPECT_EQ(errors, std::vector<int>{kSocketErrConnectionRefused});
-  EXPECT_FALSE(lastErrorText.empty());
-  EXPECT_EQ(connects, 0);
-  socket->Close();
-  EXPECT_EQ(socket->State(), kSocketClosed);
+TEST_F(TcpSocketTest, AFailedConnectEndsInStateNineWithError) {
+  struct Case {
+    const char* name;
+    int port;
+    int number;
+  };
+  for (const Case c : {Case{"nothing listens", peers::ClosedLoopbackPort(), kSocketErrConnectionRefused},
+                       Case{"port 0", 0, kSocketErrAddressNotAvailable}}) {
+    SCOPED_TRACE(c.name);
+    errors.clear();
+    socket->Connect("127.0.0.1", c.port);
+    EXPECT_EQ(socket->State(), kSocketConnecting) << "the outcome comes as an event";
+    ASSERT_TRUE(Pump([&] { return !errors.empty(); }));
+    EXPECT_EQ(socket->State(), kSocketError);
+    EXPECT_EQ(errors, std::vector<int>{c.number});
+    EXPECT_FALSE(lastErrorText.empty());
+    EXPECT_EQ(connects, 0);
+    socket->Close();
+    EXPECT_EQ(socket->State(), kSocketClosed);
+  }
 }
 
 TEST_F(TcpSocketTest, HostNameIsLookedUpWithoutBlockingAndConnects) {
@@ -196,12 +208,18 @@ TEST_F(TcpSocketTest, HostNameIsLookedUpWithoutBlockingAndConnects) {
   EXPECT_EQ(peer.Records(), std::vector<Record>{r});
 }
 
-TEST_F(TcpSocketTest, CloseOrDestroyDuringLookupIsSafeAndItsAnswerIsDropped) {
-  // Closed while looking up, then connected at once to a numeric address: the late answer of the
-  // lookup must not start a second connection or raise a second event.
+TEST_F(TcpSocketTest, AnAbandonedConnectRaisesNothingLater) {
+  // Closed while looking a name up, or while a refused connect is on its way, then connected at
+  // once to a numeric address: the old attempt must neither start a connection nor raise an event.
+  const std::uint16_t closedPort = peers::ClosedLoopbackPort();
   socket->Connect("localhost", peer.Port());
   socket->Close();
   EXPECT_EQ(socket->State(), kSocketClosed);
+  socket->Connect("127.0.0.1", closedPort);
+  socket->Close();
+  socket->Connect("127.0.0.1", 0);  // refused inside Connect; the event would come on a later turn
+  socket->Close();
+  // Destroyed while looking up: its worker finishes on its own.
   auto doomed = std::make_unique<TcpSocket>(loop);
   Attach(*doomed);
   doomed->Connect("localhost", peer.Port());
