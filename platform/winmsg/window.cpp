@@ -16,6 +16,7 @@ namespace {
 
 // A window that is flooded with connections keeps serving; the excess is closed unread.
 constexpr std::size_t kMaxPendingConnections = 64;
+constexpr int kAcceptRetryMs = 100;
 
 bool IsCommand(std::uint64_t wParam, std::uint64_t command) {
   // The four low bits of a system command belong to the system; a window tests the rest.
@@ -122,13 +123,18 @@ void Window::Listen() {
   listen_ = ListenUnix(path, &boundId_);
   if (!listen_.Valid()) return;
   boundPath_ = path;
+  WatchListener();
+}
+
+void Window::WatchListener() {
   listenWatch_ = loop_->WatchFd(listen_.Get(), kFdRead, [this](short) { AcceptAll(); });
 }
 
 void Window::StopListening() {
   if (!listen_.Valid()) return;
-  loop_->UnwatchFd(listenWatch_);
+  if (listenWatch_) loop_->UnwatchFd(listenWatch_);
   listenWatch_ = 0;
+  if (acceptRetry_) acceptRetry_->SetEnabled(false);
   // Remove the name before closing, so nobody finds a file that refuses them in between.
   RemoveIfSame(boundPath_, boundId_);
   listen_.Reset();
@@ -139,7 +145,8 @@ void Window::AcceptAll() {
   for (;;) {
     int raw = ::accept4(listen_.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (raw < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) PauseAccepting();
       return;
     }
     UniqueFd fd(raw);
@@ -158,6 +165,23 @@ void Window::AcceptAll() {
     c->limit->SetEnabled(true);
     connections_[id] = std::move(c);
   }
+}
+
+void Window::PauseAccepting() {
+  // Out of descriptors: the waiting connection keeps the socket readable, and retrying at once
+  // would spin the loop. Try again a little later.
+  // (Unwatched rather than muted: a loop whose every watch is muted would not wait at all.)
+  loop_->UnwatchFd(listenWatch_);
+  listenWatch_ = 0;
+  if (!acceptRetry_) {
+    acceptRetry_ = std::make_unique<Timer>(*loop_);
+    acceptRetry_->SetInterval(kAcceptRetryMs);
+    acceptRetry_->OnTimer = [this] {
+      acceptRetry_->SetEnabled(false);
+      if (listen_.Valid() && listenWatch_ == 0) WatchListener();
+    };
+  }
+  acceptRetry_->SetEnabled(true);
 }
 
 void Window::Drop(int id) {

@@ -68,7 +68,9 @@ class Window {
 
   void Listen();
   void StopListening();
+  void WatchListener();
   void AcceptAll();
+  void PauseAccepting();
   void OnReadable(int id);
   void Drop(int id);
   void Deliver(const Record& r, UniqueFd answerTo);
@@ -84,6 +86,7 @@ class Window {
 
   UniqueFd listen_;
   int listenWatch_ = 0;
+  std::unique_ptr<Timer> acceptRetry_;
   std::string boundPath_;
   FileId boundId_;
   std::map<int, std::unique_ptr<Connection>> connections_;

@@ -2,8 +2,11 @@
 // the process's own windows.
 #include "platform/winmsg/window.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <memory>
@@ -223,6 +226,55 @@ TEST_F(WindowTest, AProcedureMayDestroyItsWindowWhileHandlingASend) {
   EXPECT_EQ(::recv(fd, answer, 8, 0), 8);
   EXPECT_EQ(std::vector<std::uint8_t>(answer, answer + 8), Le(9, 8));
   ::close(fd);
+}
+
+TEST_F(WindowTest, RunningOutOfDescriptorsPausesAcceptingInsteadOfSpinning) {
+  // The window lives in a child, which can be starved of descriptors without harming the test.
+  int ready[2], go[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  pid_t child = ::fork();
+  if (child == 0) {
+    PollLoop loop;
+    Window w(loop, "Table");
+    int delivered = 0;
+    w.SetWndProc([&](Window&, std::uint32_t, std::uint64_t, std::uint64_t) { return std::int64_t{++delivered}; });
+    rlimit old{};
+    ::getrlimit(RLIMIT_NOFILE, &old);
+    int probe = ::open("/dev/null", O_RDONLY);
+    ::close(probe);
+    rlimit none = old;
+    none.rlim_cur = static_cast<rlim_t>(probe);  // no descriptor above those open now
+    ::setrlimit(RLIMIT_NOFILE, &none);
+    char c = 'r';
+    (void)!::write(ready[1], &c, 1);
+    (void)!::read(go[0], &c, 1);
+
+    auto cpuMs = [] {
+      rusage u{};
+      ::getrusage(RUSAGE_SELF, &u);
+      return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
+    };
+    const auto before = cpuMs();
+    loop.PumpFor(400);
+    const auto spent = cpuMs() - before;
+    const bool starvedQuietly = spent < 150 && delivered == 0;
+    ::setrlimit(RLIMIT_NOFILE, &old);
+    loop.PumpFor(400);
+    ::_exit(starvedQuietly ? (delivered == 1 ? 0 : 2) : 1);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  int fd = RawConnect(PathOf("Table"));
+  ASSERT_GE(fd, 0);
+  auto rec = RecordBytes(1, 0x303, 0, 0);
+  ASSERT_EQ(::send(fd, rec.data(), rec.size(), MSG_NOSIGNAL), 24);
+  ::close(fd);
+  ASSERT_EQ(::write(go[1], &c, 1), 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: spun or delivered while starved, 2: not delivered afterwards";
 }
 
 }  // namespace
