@@ -209,8 +209,11 @@ void PollLoop::Sleep(int ms) {
 void PollLoop::WaitAndDispatch(std::optional<std::int64_t> until) {
   int timeout = -1;
   if (until) timeout = static_cast<int>(std::clamp<std::int64_t>(*until - MonoMs(), 0, 1'000'000));
-  if (watches().empty()) {
-    if (timeout < 0) timeout = 100;  // nothing can wake us but Quit from a handler; stay responsive
+  bool anyArmed = false;
+  for (const auto& [id, w] : watches()) anyArmed = anyArmed || w.events != 0;
+  if (!anyArmed) {
+    // Nothing to poll (no watches, or all muted): wait out the time instead of spinning.
+    if (timeout < 0) timeout = 100;  // only a handler's Quit can end this; stay responsive
     Sleep(timeout);
     return;
   }
