@@ -1,0 +1,173 @@
+#include "platform/picture/gif_decode.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace kavo {
+namespace {
+
+// giflib pulls its input through this callback; it hands out at most what is left, so a short file
+// turns into a short read, which giflib reports as an error instead of reading on.
+struct ByteSource {
+  std::span<const std::uint8_t> bytes;
+  std::size_t position = 0;
+};
+
+int ReadFromSource(GifFileType* gif, GifByteType* out, int wanted) {
+  auto* source = static_cast<ByteSource*>(gif->UserData);
+  if (source == nullptr || wanted <= 0) return 0;
+  const std::size_t left = source->bytes.size() - source->position;
+  const std::size_t count = std::min(left, static_cast<std::size_t>(wanted));
+  if (count > 0) std::memcpy(out, source->bytes.data() + source->position, count);
+  source->position += count;
+  return static_cast<int>(count);
+}
+
+struct GifCloser {
+  void operator()(GifFileType* gif) const {
+    int error = 0;
+    DGifCloseFile(gif, &error);
+  }
+};
+using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
+
+// Rows of an interlaced image arrive in four passes; these are each pass's first row and stride.
+constexpr std::array<int, 4> kInterlaceFirstRow{0, 4, 2, 1};
+constexpr std::array<int, 4> kInterlaceRowStride{8, 8, 4, 2};
+
+constexpr int kNoTransparency = -1;
+
+struct DecodeContext {
+  GifFileType* gif = nullptr;
+  int transparent_index = kNoTransparency;
+};
+
+bool SizeIsSane(long long width, long long height) {
+  return width > 0 && height > 0 && width <= kMaxGifSide && height <= kMaxGifSide &&
+         width * height <= kMaxGifPixels;
+}
+
+// Extensions before the first image: only the graphics control extension matters (it carries the
+// transparent colour of the image that follows); the others are skipped block by block.
+bool LoadExtension(DecodeContext& context) {
+  int code = 0;
+  GifByteType* block = nullptr;
+  if (DGifGetExtension(context.gif, &code, &block) == GIF_ERROR) return false;
+  if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr) {
+    GraphicsControlBlock control{};
+    // A control block of the wrong length is ignored, as lenient decoders do, rather than failing
+    // a picture whose pixels are intact.
+    if (DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK)
+      context.transparent_index = control.TransparentColor;
+    else
+      context.transparent_index = kNoTransparency;
+  }
+  while (block != nullptr) {
+    if (DGifGetExtensionNext(context.gif, &block) == GIF_ERROR) return false;
+  }
+  return true;
+}
+
+// Reads the image's rows into `indices` (row-major, image-sized), in file order for a plain image
+// and pass by pass for an interlaced one.
+bool ReadImageRows(DecodeContext& context, int width, int height, bool interlaced,
+                   std::vector<GifPixelType>& indices) {
+  indices.assign(static_cast<std::size_t>(width) * height, 0);
+  auto read_row = [&](int row) {
+    return DGifGetLine(context.gif, indices.data() + static_cast<std::size_t>(row) * width, width) ==
+           GIF_OK;
+  };
+  if (!interlaced) {
+    for (int row = 0; row < height; ++row)
+      if (!read_row(row)) return false;
+    return true;
+  }
+  for (std::size_t pass = 0; pass < kInterlaceFirstRow.size(); ++pass)
+    for (int row = kInterlaceFirstRow[pass]; row < height; row += kInterlaceRowStride[pass])
+      if (!read_row(row)) return false;
+  return true;
+}
+
+std::optional<Picture> DecodeFirstImage(DecodeContext& context) {
+  if (DGifGetImageDesc(context.gif) == GIF_ERROR) return std::nullopt;
+  const GifImageDesc& frame = context.gif->Image;
+  if (!SizeIsSane(frame.Width, frame.Height) || frame.Left < 0 || frame.Top < 0) return std::nullopt;
+
+  const ColorMapObject* colours = frame.ColorMap != nullptr ? frame.ColorMap : context.gif->SColorMap;
+  if (colours == nullptr || colours->Colors == nullptr || colours->ColorCount <= 0) return std::nullopt;
+
+  // A screen of zero size occurs in files written by careless encoders; the image then defines
+  // the picture.
+  long long screen_width = context.gif->SWidth;
+  long long screen_height = context.gif->SHeight;
+  if (screen_width == 0 || screen_height == 0) {
+    screen_width = static_cast<long long>(frame.Left) + frame.Width;
+    screen_height = static_cast<long long>(frame.Top) + frame.Height;
+  }
+  if (!SizeIsSane(screen_width, screen_height)) return std::nullopt;
+
+  std::vector<GifPixelType> indices;
+  if (!ReadImageRows(context, frame.Width, frame.Height, frame.Interlace, indices)) return std::nullopt;
+
+  Picture picture(static_cast<int>(screen_width), static_cast<int>(screen_height), Rgba{0, 0, 0, 0});
+  // Parts of a frame that stick out of the screen are clipped, as the screen is the picture.
+  const int visible_width = static_cast<int>(std::min<long long>(frame.Width, screen_width - frame.Left));
+  const int visible_height = static_cast<int>(std::min<long long>(frame.Height, screen_height - frame.Top));
+  for (int y = 0; y < visible_height; ++y) {
+    for (int x = 0; x < visible_width; ++x) {
+      const int index = indices[static_cast<std::size_t>(y) * frame.Width + x];
+      if (index == context.transparent_index) continue;
+      Rgba colour{0, 0, 0, 255};  // an index past the colour table shows black, like common decoders
+      if (index < colours->ColorCount) {
+        const GifColorType& entry = colours->Colors[index];
+        colour = Rgba{entry.Red, entry.Green, entry.Blue, 255};
+      }
+      picture.at(frame.Left + x, frame.Top + y) = colour;
+    }
+  }
+  return picture;
+}
+
+}  // namespace
+
+std::optional<Picture> DecodeGif(std::span<const std::uint8_t> bytes) {
+  ByteSource source{bytes, 0};
+  int error = 0;
+  GifHandle gif(DGifOpen(&source, &ReadFromSource, &error));
+  if (!gif) return std::nullopt;
+
+  DecodeContext context{gif.get(), kNoTransparency};
+  for (;;) {
+    GifRecordType record = UNDEFINED_RECORD_TYPE;
+    if (DGifGetRecordType(context.gif, &record) == GIF_ERROR) return std::nullopt;
+    switch (record) {
+      case EXTENSION_RECORD_TYPE:
+        if (!LoadExtension(context)) return std::nullopt;
+        break;
+      case IMAGE_DESC_RECORD_TYPE:
+        return DecodeFirstImage(context);
+      default:  // the trailer, or anything else, before any image: there is no picture
+        return std::nullopt;
+    }
+  }
+}
+
+std::optional<Picture> DecodeGifFile(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size > kMaxGifFileBytes) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+    return std::nullopt;
+  return DecodeGif(bytes);
+}
+
+}  // namespace kavo
