@@ -1,0 +1,62 @@
+#include "platform/resources/resources.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/picture/gif_decode.h"
+#include "platform/resources/embedded_files.h"
+
+namespace kavo {
+namespace {
+
+bool IsGifType(std::string_view type) {
+  constexpr std::string_view kGif = "GIF";
+  return type.size() == kGif.size() &&
+         std::equal(type.begin(), type.end(), kGif.begin(), [](char a, char b) {
+           return std::toupper(static_cast<unsigned char>(a)) == b;
+         });
+}
+
+std::span<const std::uint8_t> BytesOf(const embedded::EmbeddedFile& file) {
+  return {reinterpret_cast<const std::uint8_t*>(file.bytes), file.size};
+}
+
+}  // namespace
+
+std::optional<std::span<const std::uint8_t>> FindResource(std::string_view type, int id) {
+  if (!IsGifType(type)) return std::nullopt;
+  const auto files = embedded::GifResources();
+  const auto it = std::lower_bound(files.begin(), files.end(), id,
+                                   [](const embedded::EmbeddedFile& f, int wanted) { return f.id < wanted; });
+  if (it == files.end() || it->id != id) return std::nullopt;
+  return BytesOf(*it);
+}
+
+std::optional<std::span<const std::uint8_t>> FindFormPicture(std::string_view name) {
+  const auto files = embedded::FormPictures();
+  const auto it = std::lower_bound(files.begin(), files.end(), name,
+                                   [](const embedded::EmbeddedFile& f, std::string_view wanted) { return f.name < wanted; });
+  if (it == files.end() || it->name != name) return std::nullopt;
+  return BytesOf(*it);
+}
+
+std::vector<int> ResourceIds(std::string_view type) {
+  std::vector<int> ids;
+  if (!IsGifType(type)) return ids;
+  for (const embedded::EmbeddedFile& f : embedded::GifResources()) ids.push_back(f.id);
+  return ids;
+}
+
+std::vector<std::string_view> FormPictureNames() {
+  std::vector<std::string_view> names;
+  for (const embedded::EmbeddedFile& f : embedded::FormPictures()) names.push_back(f.name);
+  return names;
+}
+
+std::optional<Picture> LoadFormPicture(std::string_view name) {
+  const auto bytes = FindFormPicture(name);
+  if (!bytes) return std::nullopt;
+  return DecodeGif(*bytes);
+}
+
+}  // namespace kavo

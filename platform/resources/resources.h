@@ -1,0 +1,36 @@
+// The client's own pictures, embedded in the executable: GIF resources by type and numeric id (the
+// card faces, buttons, portraits, marks the table loads at run time), and the form pictures that
+// belong to the windows' design (tables, bars, frame skin, dialog backgrounds), by name.
+//
+// Form picture names are "<Form>.<control>", with "_<index>" for a member of a control array and
+// "Picture" for a window's own background: "MainForm.Pic1", "MainForm.ImgClose_2",
+// "Score.Picture", "frmExit.Image_exit1".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/picture/picture.h"
+
+namespace kavo {
+
+// The bytes of a resource. The type is compared without regard to case, as resource types are;
+// only "GIF" exists. Absent ids (and other types) give nullopt.
+std::optional<std::span<const std::uint8_t>> FindResource(std::string_view type, int id);
+
+// The bytes of a form picture, by exact name.
+std::optional<std::span<const std::uint8_t>> FindFormPicture(std::string_view name);
+
+// Every id of the type, ascending (empty for an unknown type).
+std::vector<int> ResourceIds(std::string_view type);
+
+// Every form picture name, ascending.
+std::vector<std::string_view> FormPictureNames();
+
+// The decoded form picture (see gif_decode.h); nullopt when the name is unknown.
+std::optional<Picture> LoadFormPicture(std::string_view name);
+
+}  // namespace kavo
