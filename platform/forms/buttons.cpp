@@ -90,7 +90,8 @@ void CheckBox::SetValue(int value) {
   RaiseClick();
 }
 
-void CheckBox::ClickedByMouse() { SetValue(value_ == 1 ? 0 : 1); }
+// A click checks an unchecked box and clears a checked or grey one.
+void CheckBox::ClickedByMouse() { SetValue(value_ == 0 ? 1 : 0); }
 
 void CheckBox::CopyStateFrom(const Control& source) {
   ButtonBase::CopyStateFrom(source);
