@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/errors/errors.h"
 #include "platform/forms/desktop.h"
 #include "platform/forms/form.h"
 
@@ -61,6 +62,8 @@ class FormRef : public FormRefBase {
       form_ = make_();
       // The pointer is set before Form_Load, so a touch from inside it finds this form.
       Adopt(*form_);
+      if (!form_)
+        ThrowRuntimeError(static_cast<VbError>(kErrObjectUnloaded), "the form unloaded itself while it loaded");
     }
     return *form_;
   }

@@ -16,7 +16,6 @@ class Timer : public Control {
 
   int Interval() const { return interval_; }
   void SetInterval(int ms);
-  bool Enabled() const override { return props_.enabled; }
   void SetEnabled(bool on) override;
 
   // The Timer event (an array member raises its array's OnTimer(Index) after it).

@@ -160,6 +160,7 @@ inline constexpr std::uint32_t kVbSrcCopy = 0x00CC0020;
 inline constexpr int kErrInvalidPropertyValue = 380;
 inline constexpr int kErrInvalidPropertyIndex = 381;
 inline constexpr int kErrCannotUnloadDesignMember = 362;
+inline constexpr int kErrObjectUnloaded = 364;
 
 // A rectangle in pixels (fractions kept; the front end rounds when it paints).
 struct RectF {

@@ -84,6 +84,23 @@ TEST_F(FormLife, UnloadOfAFormNotLoadedDoesNotLoadIt) {
   EXPECT_EQ(loads, 0);
 }
 
+struct QuitterForm : Form {
+  explicit QuitterForm(Desktop& d) : Form(d, "huifu") {}
+  void Form_Load() override { Unload(); }
+};
+
+TEST_F(FormsTest, AFormThatUnloadsItselfInFormLoadGivesError364NotADanglingForm) {
+  FormRef<QuitterForm> huifu{desktop};
+  try {
+    huifu->Show();
+    ADD_FAILURE() << "no error";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(static_cast<int>(e.number()), 364);
+  }
+  EXPECT_FALSE(huifu.IsLoaded());
+  EXPECT_TRUE(desktop.Forms().empty());
+}
+
 struct GuardedForm : Form {
   explicit GuardedForm(Desktop& d) : Form(d, "frmExit") {}
   void Form_QueryUnload(int& cancel, int mode) override {
