@@ -43,7 +43,7 @@ QtLoop::QtLoop()
   schedule_->setSingleShot(true);
   // Coarse timers may fire 5 % early or late; the game's short animation timers would stutter.
   schedule_->setTimerType(Qt::PreciseTimer);
-  QObject::connect(schedule_.get(), &QTimer::timeout, [this] { RunPostsAndTimers(); });
+  QObject::connect(schedule_.get(), &QTimer::timeout, [this] { CallFromQt([this] { RunPostsAndTimers(); }); });
 }
 
 QtLoop::~QtLoop() {
@@ -61,9 +61,25 @@ void QtLoop::Sleep(int ms) {
   }
 }
 
+void QtLoop::CallFromQt(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (...) {
+    // The first one wins: later ones are usually its consequences.
+    if (!pending_) pending_ = std::current_exception();
+  }
+}
+
+void QtLoop::RethrowPending() {
+  if (!pending_) return;
+  std::exception_ptr e = std::exchange(pending_, nullptr);
+  std::rethrow_exception(e);
+}
+
 void QtLoop::WaitAndDispatch(std::optional<std::int64_t> until) {
   if (until && *until <= MonoMs()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    RethrowPending();
     return;
   }
   // A wait of its own per call, so a pump nested in a handler does not disturb the outer one's.
@@ -72,9 +88,13 @@ void QtLoop::WaitAndDispatch(std::optional<std::int64_t> until) {
   wake.setTimerType(Qt::PreciseTimer);
   if (until) wake.start(TimerMs(*until - MonoMs()));
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  RethrowPending();
 }
 
-void QtLoop::PollNow() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void QtLoop::PollNow() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  RethrowPending();
+}
 
 void QtLoop::OnTimersChanged() {
   if (!schedule_) return;
@@ -93,7 +113,7 @@ void QtLoop::OnPosted() {
       wakeContext_.get(),
       [this] {
         wakePending_ = false;
-        RunPostsAndTimers();
+        CallFromQt([this] { RunPostsAndTimers(); });
       },
       Qt::QueuedConnection);
 }
@@ -141,7 +161,7 @@ void QtLoop::NotifierFired(int watchId) {
       loop.DropRetired();
     }
   } depth(*this);
-  DispatchFd(watchId, p.revents);
+  CallFromQt([&] { DispatchFd(watchId, p.revents); });
 }
 
 void QtLoop::Retire(std::unique_ptr<QSocketNotifier> notifier) {

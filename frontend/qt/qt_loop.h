@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,6 +31,11 @@ class QtLoop : public Loop {
   std::int64_t MonoMs() const override;
   // Blocks the thread: neither Qt events nor the loop's work are dispatched meanwhile.
   void Sleep(int ms) override;
+
+  // Runs code that Qt called (a timer, a notifier, an input event). Qt cannot carry an exception
+  // through its event dispatch, so one is kept and thrown again where the pump that let Qt
+  // dispatch returns, as it would leave DoEvents or PumpUntil on the other drivers.
+  void CallFromQt(const std::function<void()>& f);
 
  protected:
   void WaitAndDispatch(std::optional<std::int64_t> until) override;
@@ -53,7 +60,10 @@ class QtLoop : public Loop {
   void Retire(std::unique_ptr<QSocketNotifier> notifier);
   void DropRetired();
 
+  void RethrowPending();
+
   std::int64_t start_;
+  std::exception_ptr pending_;
   std::unique_ptr<QTimer> schedule_;
   std::unique_ptr<QObject> wakeContext_;
   std::map<int, Notifiers> notifiers_;

@@ -1,0 +1,314 @@
+#include "frontend/qt/form_painter.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+#include "frontend/qt/list_box_geometry.h"
+#include "frontend/qt/picture_cache.h"
+#include "frontend/qt/qt_convert.h"
+#include "frontend/qt/text_box_view.h"
+#include "frontend/qt/text_metrics.h"
+#include "platform/forms/forms.h"
+
+namespace kavo::qt {
+
+namespace {
+
+using forms::Control;
+using forms::ControlKind;
+
+// The classic three-dimensional edge colours.
+const QColor kHighlight3d(255, 255, 255);
+const QColor kLight3d(212, 208, 200);
+const QColor kShadow3d(128, 128, 128);
+const QColor kDarkShadow3d(64, 64, 64);
+const QColor kGreyText(128, 128, 128);
+
+struct Ctx {
+  QPainter& p;
+  PictureCache& pictures;
+  const PaintState& state;
+  double twipsPerPixelY;
+};
+
+void Line(QPainter& p, const QColor& c, int x1, int y1, int x2, int y2) {
+  p.setPen(c);
+  p.drawLine(x1, y1, x2, y2);
+}
+
+// Two pixel rings: the first colour pair on top and left, the second on bottom and right.
+void Edge(QPainter& p, const QRect& r, const QColor& outerTl, const QColor& outerBr, const QColor& innerTl,
+          const QColor& innerBr) {
+  if (r.width() < 2 || r.height() < 2) return;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  const int l = r.left(), t = r.top(), rr = r.right(), b = r.bottom();
+  Line(p, outerTl, l, t, rr - 1, t);
+  Line(p, outerTl, l, t, l, b - 1);
+  Line(p, outerBr, l, b, rr, b);
+  Line(p, outerBr, rr, t, rr, b);
+  if (r.width() > 4 && r.height() > 4) {
+    Line(p, innerTl, l + 1, t + 1, rr - 2, t + 1);
+    Line(p, innerTl, l + 1, t + 1, l + 1, b - 2);
+    Line(p, innerBr, l + 1, b - 1, rr - 1, b - 1);
+    Line(p, innerBr, rr - 1, t + 1, rr - 1, b - 1);
+  }
+  p.restore();
+}
+
+void SunkenEdge(QPainter& p, const QRect& r) { Edge(p, r, kShadow3d, kHighlight3d, kDarkShadow3d, kLight3d); }
+void RaisedEdge(QPainter& p, const QRect& r) { Edge(p, r, kHighlight3d, kDarkShadow3d, kLight3d, kShadow3d); }
+void PressedEdge(QPainter& p, const QRect& r) { Edge(p, r, kDarkShadow3d, kDarkShadow3d, kShadow3d, kShadow3d); }
+
+void DrawImageAt(Ctx& c, const PicturePtr& pic, const QPointF& at) {
+  const QImage& img = c.pictures.Get(pic);
+  if (!img.isNull()) c.p.drawImage(at, img);
+}
+
+void FocusFrame(QPainter& p, const QRect& r) {
+  p.save();
+  QPen pen(Qt::black, 1, Qt::DotLine);
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(r.adjusted(0, 0, -1, -1));
+  p.restore();
+}
+
+void PaintControl(Ctx& c, const Control& control);
+
+// Colour, picture, canvas and the controls inside a form or picture box.
+void PaintInside(Ctx& c, const forms::Container& box, forms::VbColor back) {
+  const QRect inside = ToQRect(box.ClientRectPx());
+  c.p.fillRect(inside, ToQColor(back));
+  DrawImageAt(c, box.Picture(), inside.topLeft());
+  if (const Picture* canvas = box.Canvas()) c.p.drawImage(inside.topLeft(), WrapAsQImage(*canvas));
+  for (const Control* child : box.PaintOrder()) {
+    if (!child->Visible()) continue;
+    PaintControl(c, *child);
+  }
+}
+
+void PaintPictureBox(Ctx& c, const forms::PictureBox& box, const QRect& r) {
+  c.p.save();
+  c.p.setClipRect(ToQRect(box.ClientRectPx()), Qt::IntersectClip);
+  PaintInside(c, box, box.BackColor());
+  c.p.restore();
+  if (box.BorderStyle() == 1) SunkenEdge(c.p, r);
+}
+
+void PaintImage(Ctx& c, const forms::Image& image, const QRect& r) {
+  const QImage& img = c.pictures.Get(image.Picture());
+  if (img.isNull()) return;
+  if (image.Stretch()) {
+    c.p.save();
+    c.p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    c.p.drawImage(QRectF(image.RectPx().x, image.RectPx().y, image.RectPx().w, image.RectPx().h), img);
+    c.p.restore();
+  } else {
+    c.p.drawImage(r.topLeft(), img);
+  }
+}
+
+void PaintLabel(Ctx& c, const forms::Label& label, const QRect& r) {
+  if (label.BackStyle() == forms::kBackOpaque) c.p.fillRect(r, ToQColor(label.BackColor()));
+  c.p.setFont(ToQFont(label.Font(), c.twipsPerPixelY));
+  c.p.setPen(label.Enabled() ? ToQColor(label.ForeColor()) : kGreyText);
+  // The toolkit's label always breaks long captions at its width; WordWrap only decides how
+  // AutoSize grows, which the layer has done already.
+  c.p.drawText(r, CaptionFlags(label.Alignment(), true), NormaliseLineBreaks(label.Caption()));
+}
+
+void PaintScrollArrow(QPainter& p, const QRectF& box, bool up) {
+  const QRect r = box.toAlignedRect();
+  p.fillRect(r, kLight3d);
+  RaisedEdge(p, r);
+  const QPointF mid = box.center();
+  const double s = std::max(2.0, std::min(box.width(), box.height()) / 4);
+  QPainterPath tri;
+  if (up) {
+    tri.moveTo(mid.x() - s, mid.y() + s / 2);
+    tri.lineTo(mid.x() + s, mid.y() + s / 2);
+    tri.lineTo(mid.x(), mid.y() - s / 2);
+  } else {
+    tri.moveTo(mid.x() - s, mid.y() - s / 2);
+    tri.lineTo(mid.x() + s, mid.y() - s / 2);
+    tri.lineTo(mid.x(), mid.y() + s / 2);
+  }
+  tri.closeSubpath();
+  p.fillPath(tri, Qt::black);
+}
+
+void PaintListBox(Ctx& c, const forms::ListBox& list, const QRect& r) {
+  const ListGeometry g = ListGeometryOf(list);
+  c.p.fillRect(g.inside, ToQColor(list.BackColor()));
+  const QFont font = ToQFont(list.Font(), c.twipsPerPixelY);
+  c.p.setFont(font);
+  const bool focused = c.state.focused == &list;
+  c.p.save();
+  c.p.setClipRect(g.rows, Qt::IntersectClip);
+  const int last = std::min(list.ListCount(), list.TopIndex() + g.visibleRows + 1);
+  for (int i = list.TopIndex(); i < last; ++i) {
+    const QRectF row(g.rows.left(), g.rows.top() + (i - list.TopIndex()) * g.rowHeight, g.rows.width(), g.rowHeight);
+    const bool selected = i == list.ListIndex();
+    if (selected) c.p.fillRect(row, ToQColor(0x8000000Du));
+    c.p.setPen(!list.Enabled() ? kGreyText : selected ? ToQColor(0x8000000Eu) : ToQColor(list.ForeColor()));
+    c.p.drawText(row.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                 ToQString(list.List(i)));
+    if (selected && focused) FocusFrame(c.p, row.toAlignedRect());
+  }
+  c.p.restore();
+  if (g.hasBar) {
+    // The track in the toolkit's dithered grey, approximated by a light solid.
+    c.p.fillRect(g.track, QColor(236, 233, 216));
+    PaintScrollArrow(c.p, g.up, true);
+    PaintScrollArrow(c.p, g.down, false);
+    const QRect thumb = g.thumb.toAlignedRect();
+    c.p.fillRect(thumb, kLight3d);
+    RaisedEdge(c.p, thumb);
+  }
+  if (list.BorderStyle() == 1) SunkenEdge(c.p, r);
+}
+
+void PaintTextBox(Ctx& c, const forms::TextBox& box, const QRect& r) {
+  const TextBoxView view(box, ToQFont(box.Font(), c.twipsPerPixelY));
+  c.p.fillRect(view.Inside(), ToQColor(box.BackColor()));
+  view.Draw(c.p, c.state.focused == &box, c.state.showCaret);
+  if (box.BorderStyle() == 1) SunkenEdge(c.p, r);
+}
+
+void PaintButtonCaption(Ctx& c, const forms::ButtonBase& b, const QRect& r, int flags) {
+  c.p.setFont(ToQFont(b.Font(), c.twipsPerPixelY));
+  if (b.Enabled()) {
+    c.p.setPen(ToQColor(b.ForeColor()));
+    c.p.drawText(r, flags, NormaliseLineBreaks(b.Caption()));
+  } else {
+    // Grey text with a white relief, the toolkit's disabled look.
+    c.p.setPen(kHighlight3d);
+    c.p.drawText(r.translated(1, 1), flags, NormaliseLineBreaks(b.Caption()));
+    c.p.setPen(kShadow3d);
+    c.p.drawText(r, flags, NormaliseLineBreaks(b.Caption()));
+  }
+}
+
+// A push button, or an option or check box in the graphical style: a face with picture and caption.
+void PaintButtonFace(Ctx& c, const forms::ButtonBase& b, const QRect& r, bool down) {
+  c.p.fillRect(r, ToQColor(b.BackColor()));
+  QRect inner = r.adjusted(2, 2, -2, -2);
+  if (down) inner.translate(1, 1);
+  const PicturePtr pic = (down && b.DownPicture()) ? b.DownPicture() : b.Picture();
+  const QImage& img = b.Style() == 1 ? c.pictures.Get(pic) : QImage();
+  const bool hasCaption = !b.Caption().empty();
+  if (!img.isNull()) {
+    // The picture centred, above the caption when there is one.
+    const int captionH = hasCaption ? QFontMetrics(ToQFont(b.Font(), c.twipsPerPixelY)).height() : 0;
+    const QPoint at(inner.left() + (inner.width() - img.width()) / 2,
+                    inner.top() + (inner.height() - captionH - img.height()) / 2);
+    c.p.drawImage(at, img);
+    if (hasCaption) {
+      const QRect cap(inner.left(), inner.bottom() - captionH, inner.width(), captionH);
+      PaintButtonCaption(c, b, cap, Qt::AlignHCenter | Qt::AlignVCenter);
+    }
+  } else if (hasCaption) {
+    PaintButtonCaption(c, b, inner, Qt::AlignCenter | Qt::TextWordWrap);
+  }
+  if (down)
+    PressedEdge(c.p, r);
+  else
+    RaisedEdge(c.p, r);
+  if (c.state.focused == &b) FocusFrame(c.p, r.adjusted(4, 4, -4, -4));
+}
+
+void PaintOptionOrCheck(Ctx& c, const forms::ButtonBase& b, const QRect& r, bool isOption, int value) {
+  if (b.Style() == 1) {
+    PaintButtonFace(c, b, r, value != 0 || c.state.pressed == &b);
+    return;
+  }
+  c.p.fillRect(r, ToQColor(b.BackColor()));
+  constexpr int kMark = 13;
+  const QRect mark(r.left(), r.top() + (r.height() - kMark) / 2, kMark, kMark);
+  c.p.save();
+  if (isOption) {
+    c.p.setRenderHint(QPainter::Antialiasing, true);
+    c.p.setPen(kShadow3d);
+    c.p.setBrush(b.Enabled() ? QColor(Qt::white) : kLight3d);
+    c.p.drawEllipse(QRectF(mark).adjusted(0.5, 0.5, -0.5, -0.5));
+    if (value) {
+      c.p.setPen(Qt::NoPen);
+      c.p.setBrush(b.Enabled() ? QColor(Qt::black) : kShadow3d);
+      c.p.drawEllipse(QRectF(mark).adjusted(4, 4, -4, -4));
+    }
+  } else {
+    c.p.fillRect(mark.adjusted(2, 2, -2, -2), value == 2 ? kLight3d : QColor(Qt::white));
+    SunkenEdge(c.p, mark);
+    if (value) {
+      c.p.setRenderHint(QPainter::Antialiasing, true);
+      c.p.setPen(QPen(value == 2 || !b.Enabled() ? kShadow3d : QColor(Qt::black), 2));
+      c.p.drawPolyline(QPolygonF({QPointF(mark.left() + 3, mark.top() + 6.5), QPointF(mark.left() + 5.5, mark.top() + 9),
+                                  QPointF(mark.left() + 10, mark.top() + 4)}));
+    }
+  }
+  c.p.restore();
+  const QRect text = r.adjusted(kMark + 4, 0, 0, 0);
+  PaintButtonCaption(c, b, text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap);
+  if (c.state.focused == &b) {
+    const QFont font = ToQFont(b.Font(), c.twipsPerPixelY);
+    const QRect used = QFontMetrics(font).boundingRect(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                                                       NormaliseLineBreaks(b.Caption()));
+    FocusFrame(c.p, used.adjusted(-1, 0, 2, 1).intersected(r));
+  }
+}
+
+void PaintPane(Ctx& c, const Control& pane, const QRect& r) {
+  // What fills the pane is another facility's; the window shows its place.
+  c.p.fillRect(r, ToQColor(pane.BackColor()));
+  c.p.save();
+  c.p.setPen(kShadow3d);
+  c.p.drawRect(r.adjusted(0, 0, -1, -1));
+  c.p.restore();
+}
+
+void PaintControl(Ctx& c, const Control& control) {
+  const forms::RectF visible = control.VisibleRectPx();
+  if (visible.Empty()) return;
+  const QRect r = ToQRect(control.RectPx());
+  c.p.save();
+  c.p.setClipRect(ToQRect(visible), Qt::IntersectClip);
+  switch (control.Kind()) {
+    case ControlKind::PictureBox: PaintPictureBox(c, static_cast<const forms::PictureBox&>(control), r); break;
+    case ControlKind::Image: PaintImage(c, static_cast<const forms::Image&>(control), r); break;
+    case ControlKind::Label: PaintLabel(c, static_cast<const forms::Label&>(control), r); break;
+    case ControlKind::ListBox: PaintListBox(c, static_cast<const forms::ListBox&>(control), r); break;
+    case ControlKind::TextBox: PaintTextBox(c, static_cast<const forms::TextBox&>(control), r); break;
+    case ControlKind::CommandButton: {
+      const auto& b = static_cast<const forms::CommandButton&>(control);
+      PaintButtonFace(c, b, r, c.state.pressed == &b);
+      break;
+    }
+    case ControlKind::OptionButton: {
+      const auto& b = static_cast<const forms::OptionButton&>(control);
+      PaintOptionOrCheck(c, b, r, true, b.Value() ? 1 : 0);
+      break;
+    }
+    case ControlKind::CheckBox: {
+      const auto& b = static_cast<const forms::CheckBox&>(control);
+      PaintOptionOrCheck(c, b, r, false, b.Value());
+      break;
+    }
+    case ControlKind::Pane: PaintPane(c, control, r); break;
+    case ControlKind::Timer: break;
+  }
+  c.p.restore();
+}
+
+}  // namespace
+
+void PaintForm(QPainter& p, const forms::Form& form, PictureCache& pictures, const PaintState& state) {
+  Ctx c{p, pictures, state, form.desktop().Screen().TwipsPerPixelY};
+  p.save();
+  p.setClipRect(ToQRect(form.ClientRectPx()), Qt::IntersectClip);
+  PaintInside(c, form, form.BackColor());
+  p.restore();
+}
+
+}  // namespace kavo::qt

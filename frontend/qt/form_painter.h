@@ -1,0 +1,29 @@
+// Paints a form's client area from its control tree: the form's colour, picture and canvas, then
+// every control in paint order (graphical controls under windowed ones, each layer in z-order),
+// recursing into picture boxes. The window and the offscreen renderer share this code, so a
+// rendering test sees what a user sees.
+#pragma once
+
+class QPainter;
+
+namespace kavo::forms {
+class Control;
+class Form;
+}  // namespace kavo::forms
+
+namespace kavo::qt {
+
+class PictureCache;
+
+// What the picture depends on beyond the model.
+struct PaintState {
+  // The control with the keyboard focus, when its window is the active one.
+  const forms::Control* focused = nullptr;
+  // A button held down under the pointer (drawn pressed).
+  const forms::Control* pressed = nullptr;
+  bool showCaret = true;
+};
+
+void PaintForm(QPainter& p, const forms::Form& form, PictureCache& pictures, const PaintState& state);
+
+}  // namespace kavo::qt

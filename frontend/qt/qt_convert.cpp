@@ -1,0 +1,61 @@
+#include "frontend/qt/qt_convert.h"
+
+#include <QFontDatabase>
+#include <cmath>
+#include <cstring>
+
+namespace kavo::qt {
+
+QColor ToQColor(forms::VbColor color) { return ToQColor(forms::ColorToRgba(color)); }
+
+QColor ToQColor(Rgba rgba) { return QColor(rgba.r, rgba.g, rgba.b, rgba.a); }
+
+QImage WrapAsQImage(const Picture& picture) {
+  if (picture.empty()) return {};
+  // Rgba is four bytes r, g, b, a in memory: exactly QImage's RGBA8888 layout.
+  static_assert(sizeof(Rgba) == 4);
+  return QImage(reinterpret_cast<const uchar*>(picture.pixels().data()), picture.width(), picture.height(),
+                picture.width() * 4, QImage::Format_RGBA8888);
+}
+
+QImage ToQImage(const Picture& picture) {
+  if (picture.empty()) return {};
+  return WrapAsQImage(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+Picture FromQImage(const QImage& image) {
+  if (image.isNull()) return {};
+  QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+  Picture out(rgba.width(), rgba.height());
+  for (int y = 0; y < rgba.height(); ++y)
+    std::memcpy(&out.at(0, y), rgba.constScanLine(y), static_cast<std::size_t>(rgba.width()) * 4);
+  return out;
+}
+
+QFont ToQFont(const forms::StdFont& font, double twipsPerPixelY) {
+  const QString name = ToQString(font.Name);
+  QFont f;
+  if (!name.isEmpty() && QFontDatabase::hasFamily(name))
+    f.setFamilies({name, QString::fromLatin1(kCjkFontFamily)});
+  else
+    f.setFamilies({QString::fromLatin1(kCjkFontFamily)});
+  const double px = font.Size * 20.0 / (twipsPerPixelY > 0 ? twipsPerPixelY : 15.0);
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(px))));
+  f.setBold(font.Bold);
+  f.setItalic(font.Italic);
+  f.setUnderline(font.Underline);
+  f.setStrikeOut(font.Strikethrough);
+  return f;
+}
+
+QString ToQString(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+std::string ToUtf8(const QString& text) { return text.toUtf8().toStdString(); }
+
+QRect ToQRect(const forms::RectF& r) {
+  const int l = static_cast<int>(std::lround(r.x)), t = static_cast<int>(std::lround(r.y));
+  const int rr = static_cast<int>(std::lround(r.Right())), b = static_cast<int>(std::lround(r.Bottom()));
+  return QRect(l, t, std::max(0, rr - l), std::max(0, b - t));
+}
+
+}  // namespace kavo::qt

@@ -1,0 +1,249 @@
+#include "frontend/qt/window_host.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <array>
+#include <cstdlib>
+
+#include "frontend/qt/form_window.h"
+#include "frontend/qt/qt_convert.h"
+#include "frontend/qt/qt_loop.h"
+#include "frontend/qt/text_metrics.h"
+#include "platform/forms/control.h"
+#include "platform/forms/form.h"
+
+namespace kavo::qt {
+
+namespace {
+
+// How long an activation the layer asked for may take to come back from the window system.
+constexpr qint64 kActivationEchoMs = 500;
+// The caret's blink, the desktop's default.
+constexpr int kCaretBlinkMs = 530;
+
+struct ButtonSet {
+  std::array<QMessageBox::StandardButton, 3> buttons;
+  int count;
+};
+
+ButtonSet ButtonsOf(int style) {
+  switch (style & 0x7) {
+    case forms::kVbOkCancel: return {{QMessageBox::Ok, QMessageBox::Cancel}, 2};
+    case forms::kVbAbortRetryIgnore: return {{QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore}, 3};
+    case forms::kVbYesNoCancel: return {{QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, 3};
+    case forms::kVbYesNo: return {{QMessageBox::Yes, QMessageBox::No}, 2};
+    case forms::kVbRetryCancel: return {{QMessageBox::Retry, QMessageBox::Cancel}, 2};
+    default: return {{QMessageBox::Ok}, 1};
+  }
+}
+
+int AnswerOf(QMessageBox::StandardButton b) {
+  switch (b) {
+    case QMessageBox::Cancel: return forms::kVbCancel;
+    case QMessageBox::Abort: return forms::kVbAbort;
+    case QMessageBox::Retry: return forms::kVbRetry;
+    case QMessageBox::Ignore: return forms::kVbIgnore;
+    case QMessageBox::Yes: return forms::kVbYes;
+    case QMessageBox::No: return forms::kVbNo;
+    default: return forms::kVbOk;
+  }
+}
+
+QMessageBox::Icon IconOf(int style) {
+  switch (style & 0x70) {
+    case forms::kVbCritical: return QMessageBox::Critical;
+    case forms::kVbQuestion: return QMessageBox::Question;
+    case forms::kVbExclamation: return QMessageBox::Warning;
+    case forms::kVbInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+}  // namespace
+
+bool UseOffscreenWithoutDisplay() {
+  if (std::getenv("QT_QPA_PLATFORM")) return false;
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((x && *x) || (wayland && *wayland)) return false;
+  return ::setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0;
+}
+
+WindowHost::WindowHost(forms::Desktop& desktop, QtLoop& loop) : desktop_(desktop), loop_(loop) {
+  offscreen_ = QGuiApplication::platformName() == QLatin1String("offscreen");
+  if (!offscreen_) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      forms::ScreenMetrics m = desktop_.Screen();
+      const QSize px = screen->geometry().size();
+      m.Width = px.width() * m.TwipsPerPixelX;
+      m.Height = px.height() * m.TwipsPerPixelY;
+      desktop_.SetScreen(m);
+    }
+  }
+  caretBlink_.setInterval(kCaretBlinkMs);
+  QObject::connect(&caretBlink_, &QTimer::timeout, [this] {
+    caretOn_ = !caretOn_;
+    if (forms::Control* c = desktop_.ActiveControl())
+      if (FormWindow* w = Find(c->Parent())) w->update();
+  });
+  desktop_.SetFrontEnd(this);
+  for (forms::Form* f : desktop_.Forms()) MakeWindow(*f);
+}
+
+WindowHost::~WindowHost() {
+  if (desktop_.frontEnd() == this) desktop_.SetFrontEnd(nullptr);
+  for (auto& [form, window] : windows_) window->Detach();
+  windows_.clear();
+}
+
+FormWindow* WindowHost::Find(const forms::Form& form) const {
+  auto it = windows_.find(&form);
+  return it == windows_.end() ? nullptr : it->second.get();
+}
+
+QWidget* WindowHost::WindowOf(const forms::Form& form) const { return Find(form); }
+
+void WindowHost::MakeWindow(forms::Form& form) {
+  if (Find(form)) return;
+  windows_[&form] = std::make_unique<FormWindow>(*this, form);
+}
+
+// ---- FrontEnd ----------------------------------------------------------------------------------
+
+int WindowHost::ShowMsgBox(const forms::MsgBoxRequest& request) {
+  if (offscreen_) return forms::OffscreenMsgBox(request);
+  const int style = request.buttons;
+  QWidget* owner = nullptr;
+  if (forms::Form* active = desktop_.ActiveForm()) owner = Find(*active);
+  const QString title = request.title.empty() ? QCoreApplication::applicationName() : ToQString(request.title);
+  QMessageBox box(IconOf(style), title, ToQString(request.prompt), QMessageBox::NoButton, owner);
+  const ButtonSet set = ButtonsOf(style);
+  for (int i = 0; i < set.count; ++i) box.addButton(set.buttons[static_cast<std::size_t>(i)]);
+  const int which = std::min((style & 0x300) >> 8, set.count - 1);
+  box.setDefaultButton(set.buttons[static_cast<std::size_t>(which)]);
+  // Escape answers Cancel where there is one, and OK on a box that has only OK.
+  for (int i = 0; i < set.count; ++i)
+    if (set.buttons[static_cast<std::size_t>(i)] == QMessageBox::Cancel) box.setEscapeButton(QMessageBox::Cancel);
+  if (set.count == 1) box.setEscapeButton(QMessageBox::Ok);
+  box.setWindowModality(Qt::ApplicationModal);
+  if (owner && (owner->windowFlags() & Qt::WindowStaysOnTopHint))
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  if (!clicked) return forms::MsgBoxDefaultAnswer(style);
+  return AnswerOf(box.standardButton(clicked));
+}
+
+forms::SizeF WindowHost::MeasureText(const forms::StdFont& font, std::string_view text, double wrapWidthPx) {
+  return MeasureTextPx(ToQFont(font, desktop_.Screen().TwipsPerPixelY), text, wrapWidthPx);
+}
+
+// ---- FormObserver ------------------------------------------------------------------------------
+
+void WindowHost::FormLoaded(forms::Form& form) { MakeWindow(form); }
+
+void WindowHost::FormUnloaded(forms::Form& form) {
+  auto it = windows_.find(&form);
+  if (it == windows_.end()) return;
+  std::unique_ptr<FormWindow> window = std::move(it->second);
+  windows_.erase(it);
+  if (expectActivation_ == &form) expectActivation_ = nullptr;
+  window->Detach();
+  window->hide();
+  // The unload may come from inside this window's own event handler: Qt deletes it once that
+  // handler has returned.
+  window.release()->deleteLater();
+}
+
+void WindowHost::FormVisibilityChanged(forms::Form& form) {
+  if (FormWindow* w = Find(form)) w->SyncVisibility();
+}
+
+void WindowHost::FormGeometryChanged(forms::Form& form) {
+  if (FormWindow* w = Find(form)) w->SyncGeometry();
+}
+
+void WindowHost::FormWindowStateChanged(forms::Form& form) {
+  if (FormWindow* w = Find(form)) w->SyncWindowState();
+}
+
+void WindowHost::FormCaptionChanged(forms::Form& form) {
+  if (FormWindow* w = Find(form)) w->SyncCaption();
+}
+
+void WindowHost::FormChromeChanged(forms::Form& form) {
+  if (FormWindow* w = Find(form)) {
+    w->SyncFlags();
+    w->SyncCaption();
+    // The client area follows the frame (none for BorderStyle 0).
+    w->SyncGeometry();
+  }
+}
+
+void WindowHost::FormTopmostChanged(forms::Form& form) {
+  if (FormWindow* w = Find(form)) w->SyncFlags();
+}
+
+void WindowHost::FormAlphaChanged(forms::Form& form) {
+  if (FormWindow* w = Find(form)) w->SyncAlpha();
+}
+
+void WindowHost::FormDirtied(forms::Form& form) {
+  if (FormWindow* w = Find(form)) w->update();
+}
+
+void WindowHost::FormRaised(forms::Form& form) {
+  FormWindow* w = Find(form);
+  if (!w || !form.Visible()) return;
+  expectActivation_ = &form;
+  expectSince_.start();
+  w->Raise();
+}
+
+void WindowHost::FormLowered(forms::Form& form) {
+  if (FormWindow* w = Find(form)) w->lower();
+}
+
+void WindowHost::FormSystemMove(forms::Form& form) {
+  if (FormWindow* w = Find(form)) w->StartSystemMove();
+}
+
+void WindowHost::FocusChanged(forms::Control* focused) {
+  RestartCaret();
+  if (focused && focused->Kind() == forms::ControlKind::TextBox)
+    caretBlink_.start();
+  else
+    caretBlink_.stop();
+}
+
+// ---- For the windows ---------------------------------------------------------------------------
+
+bool WindowHost::BlockedByModal(const forms::Form& form) const {
+  for (const forms::Form* f : desktop_.Forms())
+    if (f != &form && f->IsModal() && f->Visible()) return true;
+  return false;
+}
+
+void WindowHost::WindowActivated(forms::Form& form) {
+  if (expectActivation_) {
+    const bool mine = expectActivation_ == &form;
+    const bool fresh = expectSince_.isValid() && expectSince_.elapsed() < kActivationEchoMs;
+    if (mine || fresh) {
+      // The echo of our own request, or a stale activation overtaken by it.
+      if (mine) expectActivation_ = nullptr;
+      return;
+    }
+    expectActivation_ = nullptr;
+  }
+  if (desktop_.ActiveForm() != &form) desktop_.ReportActivated(&form);
+}
+
+void WindowHost::RestartCaret() {
+  caretOn_ = true;
+  if (caretBlink_.isActive()) caretBlink_.start();
+}
+
+}  // namespace kavo::qt

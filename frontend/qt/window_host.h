@@ -1,0 +1,96 @@
+// The real windows of the forms layer: one top-level Qt window per loaded form, shown while the
+// form is visible, mirroring its caption, icon, frame, geometry, state, topmost band and alpha,
+// painting its controls when the form is dirty and feeding mouse, keys and typed or composed text
+// back through the Desktop. Also the layer's FrontEnd: modal message boxes and text measurement,
+// and the screen's size.
+//
+// Wiring in main:
+//   kavo::qt::UseOffscreenWithoutDisplay();   // before QApplication
+//   QApplication app(argc, argv);
+//   kavo::qt::QtLoop loop;
+//   kavo::forms::Desktop desktop(loop);
+//   kavo::qt::WindowHost host(desktop, loop);  // becomes the Desktop's front end
+//   ... make and show forms ...
+//   loop.Run();
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <map>
+#include <memory>
+
+#include "platform/forms/desktop.h"
+
+class QWidget;
+
+namespace kavo::qt {
+
+class FormWindow;
+class QtLoop;
+
+class WindowHost : public forms::FrontEnd {
+ public:
+  // Needs the QApplication; takes the screen's size (unless offscreen, where the Desktop's own
+  // setting stays) and makes windows for forms already loaded.
+  WindowHost(forms::Desktop& desktop, QtLoop& loop);
+  ~WindowHost() override;
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  forms::Desktop& desktop() const { return desktop_; }
+  QtLoop& loop() const { return loop_; }
+  // The window of a loaded form; nullptr for others.
+  QWidget* WindowOf(const forms::Form& form) const;
+  // No display: message boxes go to standard error.
+  bool Offscreen() const { return offscreen_; }
+
+  // ---- FrontEnd ----
+  int ShowMsgBox(const forms::MsgBoxRequest& request) override;
+  forms::SizeF MeasureText(const forms::StdFont& font, std::string_view text, double wrapWidthPx) override;
+
+  // ---- FormObserver ----
+  void FormLoaded(forms::Form& form) override;
+  void FormUnloaded(forms::Form& form) override;
+  void FormVisibilityChanged(forms::Form& form) override;
+  void FormGeometryChanged(forms::Form& form) override;
+  void FormWindowStateChanged(forms::Form& form) override;
+  void FormCaptionChanged(forms::Form& form) override;
+  void FormChromeChanged(forms::Form& form) override;
+  void FormTopmostChanged(forms::Form& form) override;
+  void FormAlphaChanged(forms::Form& form) override;
+  void FormDirtied(forms::Form& form) override;
+  void FormRaised(forms::Form& form) override;
+  void FormLowered(forms::Form& form) override;
+  void FormSystemMove(forms::Form& form) override;
+  void FocusChanged(forms::Control* focused) override;
+
+  // ---- For the windows ----
+  // Another visible form is modal: input to this one is refused, as the toolkit does.
+  bool BlockedByModal(const forms::Form& form) const;
+  // The window system made this window active: tell the layer, unless it is the late answer to an
+  // activation the layer asked for itself.
+  void WindowActivated(forms::Form& form);
+  bool CaretOn() const { return caretOn_; }
+  // Typing shows the caret at once.
+  void RestartCaret();
+
+ private:
+  FormWindow* Find(const forms::Form& form) const;
+  void MakeWindow(forms::Form& form);
+
+  forms::Desktop& desktop_;
+  QtLoop& loop_;
+  bool offscreen_ = false;
+  std::map<const forms::Form*, std::unique_ptr<FormWindow>> windows_;
+  // The form the layer last asked to activate, and when.
+  const forms::Form* expectActivation_ = nullptr;
+  QElapsedTimer expectSince_;
+  QTimer caretBlink_;
+  bool caretOn_ = true;
+};
+
+// Chooses Qt's offscreen platform when neither an X nor a Wayland display is named (and nobody
+// chose a platform); call before making the QApplication. Returns whether it did.
+bool UseOffscreenWithoutDisplay();
+
+}  // namespace kavo::qt
