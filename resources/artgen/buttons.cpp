@@ -31,13 +31,18 @@ QImage DrawButton(const Kit& kit, int width, int height, const QString& label, c
     base = Grey(paint.base);
     text = QColor(236, 236, 236);
     border = QColor(120, 120, 120);
+  } else if (look == ButtonLook::Dimmed) {
+    base = Darker(paint.base, 0.3);
+    text = QColor(226, 214, 190);
   }
+  const bool flat = look == ButtonLook::Grey || look == ButtonLook::Dimmed;
 
-  const QColor top = look == ButtonLook::Grey ? Lighter(base, 0.12) : Lighter(base, 0.38);
-  const QColor bottom = look == ButtonLook::Grey ? Darker(base, 0.05) : Darker(base, 0.22);
+  // A dimmed button is lit from below, as if pressed in.
+  const QColor top = look == ButtonLook::Dimmed ? Darker(base, 0.2) : flat ? Lighter(base, 0.12) : Lighter(base, 0.38);
+  const QColor bottom = look == ButtonLook::Dimmed ? Lighter(base, 0.1) : flat ? Darker(base, 0.05) : Darker(base, 0.22);
   p.fillPath(shape, VerticalGradient(body, top, bottom));
 
-  if (look != ButtonLook::Grey) {
+  if (!flat) {
     // Gloss over the upper half.
     p.save();
     p.setClipPath(shape);

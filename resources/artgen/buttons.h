@@ -1,6 +1,7 @@
 // Picture buttons: the toolbar, the play and call buttons, the dialog buttons and the small ones
 // (phrases, props warehouse, ready marks, window chrome). Each exists as a normal and a hover
-// picture, some also greyed: hover is lighter with a warm glow, grey is flat and dim.
+// picture, some also greyed: hover is lighter with a warm glow, grey is flat and colourless, dimmed
+// is darker and pressed in (the second picture of the small play buttons).
 #pragma once
 
 #include <QColor>
@@ -11,7 +12,7 @@
 
 namespace kavo::art {
 
-enum class ButtonLook { Normal, Hover, Grey };
+enum class ButtonLook { Normal, Hover, Grey, Dimmed };
 
 struct ButtonPaint {
   QColor base;                    // body colour of the normal look

@@ -114,7 +114,8 @@ void Builder::Buttons() {
   }
 
   // Play buttons 178..192: play, hint and pass as normal/hover/grey triples, then sort, previous
-  // trick and lower-all as normal/dimmed pairs at the smaller size.
+  // trick and lower-all as normal/dimmed pairs at the smaller size (the pointer shows the dimmed
+  // one).
   const std::array<std::pair<const char*, QColor>, 3> big = {
       {{"出牌", QColor(214, 92, 24)}, {"提示", QColor(40, 110, 190)}, {"过", QColor(48, 140, 70)}}};
   for (int j = 0; j < 3; ++j) {
@@ -130,7 +131,7 @@ void Builder::Buttons() {
   for (int j = 0; j < 3; ++j) {
     const QString label = QString::fromUtf8(small[j]);
     for (int k = 0; k < 2; ++k) {
-      const ButtonLook look = k == 0 ? ButtonLook::Normal : ButtonLook::Hover;
+      const ButtonLook look = k == 0 ? ButtonLook::Normal : ButtonLook::Dimmed;
       Gif(187 + 2 * j + k, 62, 25, [&kit, label, look] {
         ButtonPaint paint = PlayPaint(QColor(120, 84, 40));
         paint.font_px = 13;
@@ -218,21 +219,21 @@ void Builder::Windows() {
   Form("Information.Picture", 238, 341, [&kit] { return DrawInformation(kit); });
   Form("ChuPai.Picture", 180, 64, [&kit] { return DrawIllegalPlay(kit); });
 
-  Form("frmExit.Picture", 320, 182, [&kit] { return DrawDialogFrame(kit, 320, 182, "退出", QRectF()); });
+  Form("frmExit.Picture", 320, 182, [&kit] { return DrawDialogFrame(kit, 320, 182, "退出", QRectF(), WindowTone::Dark); });
   Form("frmExit.Image_exit1", 195, 36, [&kit] { return DrawMessageArt(kit, 195, 36, "您真的要退出吗?", 20); });
   Form("frmExit.Image_exit2", 286, 44, [&kit] { return DrawMessageArt(kit, 286, 44, "游戏正在进行,逃跑会扣分!", 19); });
   Form("frmExit.Image_exit3", 281, 70, [&kit] {
     return DrawMessageArt(kit, 281, 70, "离开牌桌将返回游戏大厅,\n确定要离开吗?", 18);
   });
   // The must-leave notice's picture is one pixel wider than its window, as designed.
-  Form("frmOtherExit.Picture", 320, 180, [&kit] { return DrawDialogFrame(kit, 320, 180, "提示", QRectF(26, 28, 268, 82)); });
+  Form("frmOtherExit.Picture", 320, 180, [&kit] { return DrawDialogFrame(kit, 320, 180, "提示", QRectF(26, 28, 268, 82), WindowTone::Dark); });
   Form("frmOtherExit.imgOK", 70, 29, [&kit] {
     return DrawButton(kit, 70, 29, "返回大厅", DialogPaint(QColor(46, 132, 60)), ButtonLook::Normal);
   });
   Form("frmOtherExit.imgCancel", 70, 29, [&kit] {
     return DrawButton(kit, 70, 29, "查看牌局", DialogPaint(QColor(52, 96, 170)), ButtonLook::Normal);
   });
-  Form("frmReconnect.Picture", 277, 200, [&kit] { return DrawDialogFrame(kit, 277, 200, "网络断开", QRectF()); });
+  Form("frmReconnect.Picture", 277, 200, [&kit] { return DrawDialogFrame(kit, 277, 200, "网络断开", QRectF(8, 32, 261, 88), WindowTone::Dark); });
   Form("Talk.Picture", 317, 170, [&kit] { return DrawDialogFrame(kit, 317, 170, "聊天", QRectF(12, 21, 293, 137)); });
   Form("huifu.Picture", 317, 170, [&kit] { return DrawDialogFrame(kit, 317, 170, "常用短语", QRectF(10, 19, 295, 139)); });
   Form("frmSelect.Picture", 277, 200, [&kit] { return DrawDialogFrame(kit, 277, 200, "请选择出牌方式", QRectF(12, 34, 253, 124)); });

@@ -1,5 +1,6 @@
 #include "resources/artgen/dialogs.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <array>
@@ -14,25 +15,68 @@ const QColor kBodyBottom(196, 158, 104);
 const QColor kListBrown(158, 121, 81);
 constexpr double kTitleHeight = 20;
 
+// Gold corner brackets inside the rim.
+void Corners(QPainter& p, int w, int h) {
+  p.setPen(QPen(kGold, 1.5, Qt::SolidLine, Qt::SquareCap));
+  const double m = 6.5, arm = 10;
+  const QPointF corners[4] = {{m, m}, {w - m, m}, {m, h - m}, {w - m, h - m}};
+  for (const QPointF& c : corners) {
+    const double dx = c.x() < w / 2.0 ? arm : -arm;
+    const double dy = c.y() < h / 2.0 ? arm : -arm;
+    p.drawLine(c, c + QPointF(dx, 0));
+    p.drawLine(c, c + QPointF(0, dy));
+  }
+}
+
 // The window body with a wooden title strip and a gold rim; opaque all over, as a window
 // background must be.
 void DrawWindowBody(QPainter& p, const Kit& kit, int w, int h, const QString& title, double title_height,
-                    int title_px) {
+                    int title_px, WindowTone tone = WindowTone::Light) {
   const QRectF all(0, 0, w, h);
   p.fillRect(all, QColor(60, 36, 16));
   const QRectF body(3, 3, w - 6.0, h - 6.0);
-  p.fillRect(body, VerticalGradient(body, kBodyTop, kBodyBottom));
-  const QRectF strip(3, 3, w - 6.0, title_height);
-  p.fillRect(strip, VerticalGradient(strip, QColor(130, 82, 40), QColor(72, 42, 18)));
+  const bool dark = tone == WindowTone::Dark;
+  p.fillRect(body, VerticalGradient(body, dark ? QColor(96, 50, 26) : kBodyTop, dark ? QColor(44, 22, 10) : kBodyBottom));
+  // Faint fibres in the paper (or grain in the wood).
+  Noise noise(static_cast<unsigned>(w * 31 + h));
+  p.save();
+  p.setClipRect(body);
+  for (int k = 0; k < (w * h) / 900; ++k) {
+    const double x = body.left() + noise.Unit() * body.width();
+    const double y = body.top() + noise.Unit() * body.height();
+    const double length = 6 + noise.Unit() * 18;
+    p.setPen(QPen(dark ? QColor(0, 0, 0, 40) : QColor(120, 80, 30, 26), 1));
+    p.drawLine(QPointF(x, y), QPointF(x + length, y + (noise.Unit() - 0.5) * 3));
+  }
+  p.restore();
   p.setPen(QPen(kGold, 1));
   p.setBrush(Qt::NoBrush);
   p.drawRect(QRectF(1.5, 1.5, w - 3.0, h - 3.0));
-  p.drawLine(QPointF(3, 3 + title_height + 0.5), QPointF(w - 3.0, 3 + title_height + 0.5));
-  if (!title.isEmpty()) {
-    TextStyle style{QColor(255, 230, 150)};
-    style.shadow = QColor(30, 12, 0);
-    DrawText(p, strip, title, kit.Font(title_px, true), style);
+  if (title_height > 0) {
+    const QRectF strip(3, 3, w - 6.0, title_height);
+    p.fillRect(strip, VerticalGradient(strip, QColor(130, 82, 40), QColor(72, 42, 18)));
+    p.setPen(QPen(kGold, 1));
+    p.drawLine(QPointF(3, 3 + title_height + 0.5), QPointF(w - 3.0, 3 + title_height + 0.5));
+    if (!title.isEmpty()) {
+      TextStyle style{QColor(255, 230, 150)};
+      style.shadow = QColor(30, 12, 0);
+      const QFont font = kit.Font(title_px, true);
+      DrawText(p, strip, title, font, style);
+      // Small diamonds either side of the title.
+      const double half = QFontMetricsF(font).horizontalAdvance(title) / 2 + 10;
+      for (double side : {-1.0, 1.0}) {
+        const QPointF c(w / 2.0 + side * half, strip.center().y());
+        QPainterPath diamond;
+        diamond.moveTo(c + QPointF(0, -3.5));
+        diamond.lineTo(c + QPointF(3.5, 0));
+        diamond.lineTo(c + QPointF(0, 3.5));
+        diamond.lineTo(c + QPointF(-3.5, 0));
+        diamond.closeSubpath();
+        p.fillPath(diamond, kGold);
+      }
+    }
   }
+  Corners(p, w, h);
 }
 
 void Panel(QPainter& p, const QRectF& r, QColor inside = kListBrown) {
@@ -54,12 +98,13 @@ void PortraitFrame(QPainter& p, const QRectF& r) {
 
 }  // namespace
 
-QImage DrawDialogFrame(const Kit& kit, int width, int height, const QString& title, const QRectF& panel) {
+QImage DrawDialogFrame(const Kit& kit, int width, int height, const QString& title, const QRectF& panel,
+                       WindowTone tone) {
   QImage image = NewCanvas(width, height);
   QPainter p(&image);
   Prepare(p);
-  DrawWindowBody(p, kit, width, height, title, kTitleHeight - 3, 13);
-  if (!panel.isEmpty()) Panel(p, panel);
+  DrawWindowBody(p, kit, width, height, title, kTitleHeight - 3, 13, tone);
+  if (!panel.isEmpty()) Panel(p, panel, tone == WindowTone::Dark ? QColor(34, 18, 8) : kListBrown);
   return image;
 }
 
@@ -76,10 +121,11 @@ QImage DrawScoreBoard(const Kit& kit) {
     const QRectF column(lefts[i] - 3, 36, widths[i] + 6, 452);
     p.fillRect(column, QColor(120, 80, 40, 60));
     PortraitFrame(p, QRectF(faces[i], 40, 38, 38));
+    // The names are light yellow: they stand on a dark strip.
+    Panel(p, QRectF(lefts[i], 81, widths[i], 22), QColor(70, 38, 16));
     Panel(p, QRectF(lefts[i], 107, widths[i], 310));
     Panel(p, QRectF(lefts[i], 428, widths[i], 52));
   }
-  DrawText(p, QRectF(0, 416, 634, 13), "结 果", kit.Font(11, true), TextStyle{QColor(110, 60, 20)});
   return image;
 }
 
@@ -91,6 +137,9 @@ QImage DrawHeroBoard(const Kit& kit) {
   // Header row with four players, five columns (hand numbers and four results), a totals row.
   const std::array<int, 4> faces = {184, 312, 442, 573};
   for (int x : faces) PortraitFrame(p, QRectF(x, 37, 32, 32));
+  const std::array<int, 4> name_lefts = {140, 269, 399, 533};
+  const std::array<int, 4> name_widths = {121, 121, 127, 120};
+  for (int i = 0; i < 4; ++i) Panel(p, QRectF(name_lefts[i], 72, name_widths[i], 20), QColor(70, 38, 16));
   TextStyle header{QColor(110, 50, 10)};
   DrawText(p, QRectF(13, 40, 120, 50), "局 数", kit.Font(16, true), header);
   Panel(p, QRectF(13, 96, 120, 312));

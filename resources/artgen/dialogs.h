@@ -16,6 +16,10 @@ QImage DrawRules(const Kit& kit);          // rule, 345 × 537
 QImage DrawInformation(const Kit& kit);    // Information, 238 × 341
 QImage DrawIllegalPlay(const Kit& kit);    // ChuPai, 180 × 64
 // A plain window with a title strip; `panel` (may be empty) is a recessed area for a list or text.
-QImage DrawDialogFrame(const Kit& kit, int width, int height, const QString& title, const QRectF& panel);
+// Light windows are parchment for dark text; dark ones are deep wood for the light yellow labels
+// of the notices.
+enum class WindowTone { Light, Dark };
+QImage DrawDialogFrame(const Kit& kit, int width, int height, const QString& title, const QRectF& panel,
+                       WindowTone tone = WindowTone::Light);
 
 }  // namespace kavo::art

@@ -9,7 +9,6 @@ namespace kavo::art {
 namespace {
 
 const QColor kGold(214, 172, 70);
-const QColor kDarkPlate(40, 26, 14);
 
 void Plate(QPainter& p, const QRectF& r, double radius, QColor top, QColor bottom, QColor border) {
   p.fillPath(RoundedRect(r, radius), VerticalGradient(r, top, bottom));

@@ -282,9 +282,9 @@ void DrawFrontHair(QPainter& p, const Look& look) {
         break;
       case 8:  // tall quiff
         hair.moveTo(kCx - kHeadRx - 1, kHeadY - 2);
-        hair.cubicTo(kCx - kHeadRx - 2, top - 6, kCx - 4, top - 16, kCx + 10, top - 12);
-        hair.cubicTo(kCx + kHeadRx + 4, top - 8, kCx + kHeadRx + 2, top + 4, kCx + kHeadRx + 1, kHeadY - 2);
-        hair.cubicTo(kCx + 10, top + 8, kCx - 10, top + 8, kCx - kHeadRx - 1, kHeadY - 2);
+        hair.cubicTo(kCx - kHeadRx - 2, top - 2, kCx - 8, top - 10, kCx + 6, top - 8);
+        hair.cubicTo(kCx + kHeadRx + 2, top - 6, kCx + kHeadRx + 2, top + 4, kCx + kHeadRx + 1, kHeadY - 2);
+        hair.cubicTo(kCx + 10, top + 4, kCx - 2, top + 15, kCx - kHeadRx - 1, kHeadY + 1);
         break;
       case 9: {  // short with headband
         hair.moveTo(kCx - kHeadRx - 1, kHeadY - 2);

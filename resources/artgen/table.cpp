@@ -85,12 +85,32 @@ QImage DrawTable(const Kit& kit, int width, int height, Felt felt) {
   p.setPen(QPen(colours.mark, 1));
   p.drawPath(RoundedRect(rail.adjusted(10, 10, -10, -10), 190));
 
-  // Seat areas: the left and right fans, the top fan and the own hand.
-  p.setPen(QPen(colours.mark, 1.5, Qt::DashLine));
-  p.drawPath(RoundedRect(QRectF(20, 272, 190, 176), 22));    // left
-  p.drawPath(RoundedRect(QRectF(814, 272, 190, 176), 22));   // right
-  p.drawPath(RoundedRect(QRectF(400, 118, 180, 120), 22));   // top
-  p.drawPath(RoundedRect(QRectF(150, 520, 724, 126), 26));   // own hand
+  // Seat areas, softly lit: the left, top and right seats' fans and the own hand.
+  struct Pad {
+    QPointF centre;
+    double rx, ry;
+  };
+  const Pad pads[] = {{{110, 376}, 104, 82}, {{490, 228}, 104, 78}, {{914, 376}, 104, 82}, {{566, 598}, 236, 62}};
+  for (const Pad& pad : pads) {
+    QColor inner = colours.mark;
+    inner.setAlpha(inner.alpha() + 8);
+    QColor outer = colours.mark;
+    outer.setAlpha(0);
+    p.save();
+    p.translate(pad.centre);
+    p.scale(pad.rx, pad.ry);
+    QRadialGradient unit(QPointF(0, 0), 1.0);
+    unit.setColorAt(0, inner);
+    unit.setColorAt(0.75, QColor(inner.red(), inner.green(), inner.blue(), inner.alpha() / 2));
+    unit.setColorAt(1, outer);
+    p.setPen(Qt::NoPen);
+    p.setBrush(unit);
+    p.drawEllipse(QPointF(0, 0), 1.0, 1.0);
+    p.restore();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(colours.mark, 1.2));
+    p.drawEllipse(pad.centre, pad.rx - 4, pad.ry - 4);
+  }
 
   // The emblem in the middle: a star in a ring and the game's name, faintly printed on the felt.
   const QPointF centre(512, 372);

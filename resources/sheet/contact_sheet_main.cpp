@@ -149,17 +149,21 @@ void UiSheet(const Art& art, const std::filesystem::path& out) {
 }
 
 void FormSheet(const Art& art, const std::filesystem::path& out) {
-  Sheet sheet(1400, 1500, QColor(60, 70, 80));
-  int top = 8;
   std::vector<std::pair<QString, QImage>> big, small;
   for (const auto& [name, picture] : art.forms) {
     if (picture.width() >= 800) continue;
     (picture.width() * picture.height() > 20000 ? big : small).emplace_back(QString::fromStdString(name), picture);
   }
-  sheet.Title("Form pictures", 10, top);
-  sheet.Flow(small, 10, top, 10);
-  sheet.Flow(big, 10, top, 10);
-  sheet.image().save(QString::fromStdString((out / "forms.png").string()));
+  Sheet parts(1400, 500, QColor(60, 70, 80));
+  int top = 8;
+  parts.Title("Form pictures: table parts", 10, top);
+  parts.Flow(small, 10, top, 14);
+  parts.image().save(QString::fromStdString((out / "forms-parts.png").string()));
+  Sheet windows(1450, 1500, QColor(60, 70, 80));
+  top = 8;
+  windows.Title("Form pictures: windows", 10, top);
+  windows.Flow(big, 10, top, 10);
+  windows.image().save(QString::fromStdString((out / "forms-windows.png").string()));
 }
 
 // Chosen pictures at three times their size, to judge edges and small text.
@@ -173,7 +177,7 @@ void ZoomSheet(const Art& art, const std::filesystem::path& out) {
   }
   sheet.Flow(items, 10, top, 8);
   std::vector<std::pair<QString, QImage>> buttons;
-  for (int id : {152, 153, 178, 179, 180, 170, 284, 506, 240, 255}) {
+  for (int id : {152, 153, 188, 180, 170, 284, 506, 248, 255, 243}) {
     const QImage& picture = art.gifs.at(id);
     buttons.emplace_back(QString::number(id), picture.scaled(picture.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation));
   }
@@ -219,34 +223,38 @@ void TableMock(const Art& art, const std::filesystem::path& out, const std::stri
   const int toolbar[9][3] = {{573, 730, 150}, {648, 699, 152}, {718, 699, 154}, {788, 699, 158}, {858, 699, 161},
                              {648, 731, 162}, {718, 731, 164}, {788, 731, 166}, {858, 731, 168}};
   for (const auto& b : toolbar) put(b[0], b[1], gif(b[2]));
-  put(632, 654, form("MainForm.imgLocation"));
-  put(640, 659, gif(506));
-  put(640, 675, gif(509));
-  put(699, 658, gif(450));
-  p.setPen(QColor(255, 230, 150));
-  p.drawText(QRect(760, 664, 250, 24), Qt::AlignLeft | Qt::AlignVCenter, "欢乐场 · 第 12 桌");
   p.setPen(QColor(255, 255, 200));
   p.setFont(QFont("WenQuanYi Micro Hei", 9));
   p.drawText(QRect(316, 696, 281, 13), Qt::AlignLeft | Qt::AlignVCenter, "系统：欢迎来到逐星牌！");
   p.drawText(QRect(316, 709, 281, 13), Qt::AlignLeft | Qt::AlignVCenter, "小桃：快点出牌呀～");
   put(936, 680, form("MainForm.Bird"));
 
-  // Fans of the other seats, their last plays, a pass bubble, the aces shown.
+  // Fans of the other seats, their last plays from the seat anchors, a pass bubble, the aces shown.
   put(10, 260, gif(272));
   put(390, 112, gif(269));
   put(800, 260, gif(265));
   const int left_play[] = {9, 25, 41};
-  for (int i = 0; i < 3; ++i) put(200 + i * 24, 300, gif(left_play[i]));
-  put(248, 300, form("MainForm.imgYqkuang"));
+  for (int i = 0; i < 3; ++i) put(150 + i * 19, 310, gif(left_play[i]));
+  put(150 + 2 * 19, 310, form("MainForm.imgYqkuang"));
   const int top_play[] = {12, 28, 44, 60, 16};
-  for (int i = 0; i < 5; ++i) put(420 + i * 24, 250, gif(top_play[i]));
+  for (int i = 0; i < 5; ++i) put(390 + i * 19, 190, gif(top_play[i]));
+  const int own_play[] = {7, 23, 55};
+  for (int i = 0; i < 3; ++i) put(500 + i * 19, 420 - 60, gif(own_play[i]));
   put(710, 330, gif(238));
   put(880, 400, gif(70));
   put(895, 400, gif(71));
 
-  // The own hand, one card raised, the play buttons and the clock.
+  // The own hand from Left 400 in steps of 0.22 card widths at Top 566, one card raised; the
+  // location bar and its buttons lie above the hand.
   const int hand[] = {17, 16, 15, 47, 62, 30, 13, 45, 59, 11, 27, 38, 53, 3};
-  for (int i = 0; i < 14; ++i) put(190 + i * 40, i == 4 ? 530 : 550, gif(hand[i]));
+  for (int i = 0; i < 14; ++i) put(400 + 0.22 * 86 * i, i == 4 ? 546 : 566, gif(hand[i]));
+  put(632, 654, form("MainForm.imgLocation"));
+  put(640, 659, gif(506));
+  put(640, 675, gif(509));
+  put(699, 658, gif(450));
+  p.setPen(QColor(255, 230, 150));
+  p.setFont(QFont("WenQuanYi Micro Hei", 10));
+  p.drawText(QRect(760, 664, 250, 24), Qt::AlignLeft | Qt::AlignVCenter, "欢乐场 · 第 12 桌");
   put(400, 470, gif(178));
   put(485.8, 470, gif(182));
   put(571.6, 470, gif(186));
@@ -288,6 +296,7 @@ int main(int argc, char** argv) {
   ZoomSheet(art, out);
   TableMock(art, out, "MainForm.Pic1");
   TableMock(art, out, "MainForm.pic4");
+  art.forms.at("MainForm.Pic2").save(QString::fromStdString((out / "pic2.png").string()));
   std::printf("sheets written to %s\n", out.string().c_str());
   return 0;
 }
