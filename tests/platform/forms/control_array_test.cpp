@@ -151,6 +151,7 @@ TEST_F(ControlArrays, UnloadingAMemberInsideItsOwnHandlerIsSafe) {
 struct TimerForm : Form {
   explicit TimerForm(Desktop& d) : Form(d, "frmTimers") {
     Ticks.At(0).SetInterval(50);
+    Ticks.At(0).SetEnabled(true);  // enabled in the design, counting only once loaded
   }
   ControlArray<Timer> Ticks{*this, "Ticks"};
 };
@@ -159,13 +160,13 @@ TEST_F(FormsTest, LoadedTimerMembersCountFromTheirLoadAndReportTheirIndex) {
   TimerForm f(desktop);
   std::vector<std::pair<int, std::int64_t>> fired;
   f.Ticks.OnTimer = [&](int index) { fired.push_back({index, loop.MonoMs()}); };
-  loop.Advance(100);
+  loop.Advance(130);
   EXPECT_TRUE(fired.empty());  // no counting before the form is loaded
-  f.Load();
+  f.Load();                    // the count starts here
   loop.Advance(30);
   f.Ticks.Load(1).SetInterval(40);
   loop.Advance(60);
-  EXPECT_EQ(fired, (std::vector<std::pair<int, std::int64_t>>{{0, 150}, {1, 170}}));
+  EXPECT_EQ(fired, (std::vector<std::pair<int, std::int64_t>>{{0, 180}, {1, 200}}));
   f.Ticks.At(0).SetEnabled(false);
   f.Ticks.Unload(1);
   loop.Advance(500);

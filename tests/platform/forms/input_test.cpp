@@ -89,11 +89,12 @@ TEST_F(Input, APressReachesTheTopmostVisibleEnabledControlUnderIt) {
   EXPECT_EQ(WhoGetsPressAt(160, 150), "back");
   t.back.SetVisible(false);  // hidden: skipped
   EXPECT_EQ(WhoGetsPressAt(160, 150), "front");
-  t.front.SetEnabled(false);  // disabled: its container takes the press
-  EXPECT_EQ(WhoGetsPressAt(160, 150), "Pic1");
-  t.front.SetEnabled(true);
   t.back.SetVisible(true);
   t.front.ZOrder(0);
+  // Disabled: its container takes the press, not the control below it.
+  t.front.SetEnabled(false);
+  EXPECT_EQ(WhoGetsPressAt(160, 150), "Pic1");
+  t.front.SetEnabled(true);
   EXPECT_EQ(WhoGetsPressAt(120, 150), "back");
   EXPECT_EQ(WhoGetsPressAt(50, 50), "Pic1");
   EXPECT_EQ(WhoGetsPressAt(625, 125), "list");  // windowed above graphical, whatever the order
