@@ -211,7 +211,8 @@ void FormWindow::SyncFlags() {
 
 void FormWindow::SyncAlpha() {
   if (!form_) return;
-  setWindowOpacity(form_->Alpha() / 255.0);
+  const double opacity = form_->Alpha() / 255.0;
+  if (opacity != windowOpacity()) setWindowOpacity(opacity);
   if (!form_->ColorKey() && !keyMask_.isEmpty()) {
     keyMask_ = QRegion();
     clearMask();
@@ -221,7 +222,8 @@ void FormWindow::SyncAlpha() {
 
 void FormWindow::Raise() {
   if (!isVisible()) return;
-  raise();
+  // The offscreen platform keeps no stacking order (and says so on every call).
+  if (!host_.Offscreen()) raise();
   activateWindow();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QEventLoop>
 #include <QTimer>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,26 @@ TEST_F(QtLoopTest, TimersSocketsAndPostsKeepGoingUnderAForeignEventLoop) {
   EXPECT_GE(ticks, 5);
   EXPECT_TRUE(read);
   EXPECT_TRUE(posted);
+}
+
+TEST_F(QtLoopTest, AnExceptionFromAHandlerLeavesThePumpThatDispatchedIt) {
+  // As on the other drivers: it must not vanish inside Qt, nor cross Qt's dispatch.
+  Timer t(loop);
+  t.SetInterval(10);
+  t.OnTimer = [&] {
+    t.SetEnabled(false);
+    throw std::runtime_error("from the timer");
+  };
+  t.SetEnabled(true);
+  EXPECT_THROW(loop.PumpFor(200), std::runtime_error);
+
+  // Thrown while some other event loop ran: it comes out of the next DoEvents.
+  loop.Post([] { throw std::runtime_error("from a post"); });
+  QEventLoop modal;
+  QTimer::singleShot(30, &modal, &QEventLoop::quit);
+  modal.exec();
+  EXPECT_THROW(loop.DoEvents(), std::runtime_error);
+  EXPECT_NO_THROW(loop.DoEvents());
 }
 
 }  // namespace

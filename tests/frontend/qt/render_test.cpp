@@ -1,0 +1,198 @@
+#include "frontend/qt/render.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <memory>
+
+#include "frontend/qt/qt_convert.h"
+#include "frontend/qt/qt_loop.h"
+#include "frontend/qt/sample/sample_form.h"
+#include "frontend/qt/window_host.h"
+#include "platform/forms/forms.h"
+#include "tests/frontend/qt/qt_test_app.h"
+
+namespace kavo::qt {
+namespace {
+
+using forms::VbRgb;
+
+bool Near(QColor a, QColor b, int tolerance = 8) {
+  return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+         std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Pixels within r whose brightness is below limit (text strokes on a light ground).
+int DarkPixels(const QImage& img, const QRect& r, int limit = 110) {
+  int n = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (qGray(img.pixel(x, y)) < limit) ++n;
+  return n;
+}
+
+// Pixels within r that match colour c.
+int PixelsOf(const QImage& img, const QRect& r, QColor c, int tolerance = 8) {
+  int n = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (Near(img.pixelColor(x, y), c, tolerance)) ++n;
+  return n;
+}
+
+class RenderTest : public ::testing::Test {
+ protected:
+  RenderTest() {
+    testing::TestApp();
+    loop = std::make_unique<QtLoop>();
+    desktop = std::make_unique<forms::Desktop>(*loop);
+    host = std::make_unique<WindowHost>(*desktop, *loop);
+  }
+  // Saved under the build folder, to look at when a check fails.
+  static void Keep(const QImage& img, const char* name) {
+    QDir().mkpath(QStringLiteral("rendered"));
+    img.save(QStringLiteral("rendered/%1.png").arg(QString::fromLatin1(name)));
+  }
+  std::unique_ptr<QtLoop> loop;
+  std::unique_ptr<forms::Desktop> desktop;
+  std::unique_ptr<WindowHost> host;
+};
+
+TEST_F(RenderTest, SampleFormShowsItsPictureChineseTextListAndSelection) {
+  sample::SampleForm form(*desktop);
+  form.Load();
+  const QImage img = RenderForm(form);
+  Keep(img, "sample_form");
+  ASSERT_EQ(img.size(), QSize(480, 360));
+
+  // Form colour away from every control.
+  EXPECT_TRUE(Near(img.pixelColor(470, 2), ToQColor(sample::kFormColor), 0));
+  // Pic1 at (12, 12) with a 2-pixel border: its picture's plain felt corner starts at (14, 14).
+  EXPECT_TRUE(Near(img.pixelColor(20, 20), ToQColor(sample::kFeltColor), 2));
+  // The border is drawn, not the picture.
+  EXPECT_FALSE(Near(img.pixelColor(12, 100), ToQColor(sample::kFeltColor), 20));
+  // The card in the middle of the picture: white.
+  EXPECT_TRUE(Near(img.pixelColor(14 + 138 - 30, 14 + 98 + 40), QColor(255, 255, 255), 3));
+
+  // The Chinese title: dark strokes inside its rectangle, none just right of the list.
+  const int titleInk = DarkPixels(img, QRect(304, 12, 164, 28));
+  EXPECT_GT(titleInk, 120) << "title text missing or too faint";
+  // The white hint label on the felt: light strokes where the felt is.
+  int light = 0;
+  for (int y = 14 + 168; y < 14 + 192; ++y)
+    for (int x = 14 + 8; x < 14 + 120; ++x) light += qGray(img.pixel(x, y)) > 200;
+  EXPECT_GT(light, 60) << "the transparent label's white text should sit on the picture";
+
+  // The list: row 1 selected in the highlight colour, with white text on it; row 0 is not.
+  const double rowH = form.lstPlayers.ItemHeightPx();
+  const QRect row0(306, 50, 130, static_cast<int>(rowH) - 1);
+  const QRect row1(306, 50 + static_cast<int>(rowH), 130, static_cast<int>(rowH) - 1);
+  const QColor highlight = ToQColor(0x8000000Du);
+  EXPECT_GT(PixelsOf(img, row1, highlight), row1.width() * row1.height() / 2);
+  EXPECT_EQ(PixelsOf(img, row0, highlight), 0);
+  EXPECT_GT(PixelsOf(img, row1, QColor(255, 255, 255), 60), 20) << "selected row's text";
+  EXPECT_GT(DarkPixels(img, row0), 30) << "unselected row's text";
+  // Ten rows do not fit: a scroll bar at the right of the inside, its track showing below the
+  // thumb (which stands at the top), and the selection stops short of it.
+  EXPECT_FALSE(Near(img.pixelColor(458, 140), QColor(255, 255, 255), 10)) << "no scroll bar track";
+  EXPECT_EQ(PixelsOf(img, QRect(304 + 164 - 2 - 16, 50, 16, 100), highlight), 0);
+
+  // The text box's text is drawn; the opaque log label fills its rectangle with white.
+  EXPECT_GT(DarkPixels(img, QRect(14, 298, 120, 20)), 40);
+  EXPECT_TRUE(Near(img.pixelColor(466, 280), QColor(255, 255, 255), 0));
+  EXPECT_GT(DarkPixels(img, QRect(12, 222, 456, 18)), 150);
+  EXPECT_GT(DarkPixels(img, QRect(12, 240, 456, 18)), 20) << "the long caption wraps onto a second line";
+}
+
+TEST_F(RenderTest, ScrollingTheListMovesTheRowsAndTheSelectionWithThem) {
+  sample::SampleForm form(*desktop);
+  form.Load();
+  const double rowH = form.lstPlayers.ItemHeightPx();
+  const QColor highlight = ToQColor(0x8000000Du);
+  auto rowOfSelection = [&] {
+    const QImage img = RenderForm(form);
+    for (int r = 0; r < form.lstPlayers.VisibleRows(); ++r) {
+      const QRect row(306, 50 + static_cast<int>(r * rowH) + 2, 100, 2);
+      if (PixelsOf(img, row, highlight) > 100) return r;
+    }
+    return -1;
+  };
+  EXPECT_EQ(rowOfSelection(), 1);
+  form.lstPlayers.SetTopIndex(1);
+  EXPECT_EQ(rowOfSelection(), 0);
+  form.lstPlayers.SetListIndex(8);  // scrolled into view at the bottom
+  EXPECT_EQ(rowOfSelection(), form.lstPlayers.VisibleRows() - 1);
+}
+
+TEST_F(RenderTest, LayersStackAsTheToolkitDrawsThem) {
+  // Form picture under its canvas under graphical controls under windowed ones; hidden controls
+  // and transparent pixels show what is below; a stretched image fills its control.
+  forms::Form form(*desktop, "Layers");
+  forms::Image stretched(form, "stretched"), small(form, "small"), hidden(form, "hidden");
+  forms::PictureBox box(form, "box");
+  form.Load();
+  form.SetScaleMode(forms::kScalePixels);
+  form.Move(0, 0, (100 + 8) * 15, (80 + 30) * 15);
+  form.SetBackColor(VbRgb(10, 20, 30));
+  auto solid = [](int w, int h, Rgba c) { return std::make_shared<const Picture>(w, h, c); };
+  form.SetPicture(solid(50, 80, {200, 0, 0, 255}));
+  Picture holed(10, 10, {0, 0, 200, 255});
+  holed.at(5, 5) = {0, 0, 0, 0};
+  form.PaintPicture(std::make_shared<const Picture>(holed), 0, 0);
+
+  stretched.SetStretch(true);
+  stretched.SetPicture(solid(2, 2, {0, 200, 0, 255}));
+  stretched.Move(60, 0, 30, 30);
+  small.SetPicture(solid(4, 4, {250, 250, 0, 255}));
+  small.Move(60, 40);
+  hidden.SetPicture(solid(10, 10, {255, 255, 255, 255}));
+  hidden.Move(0, 60);
+  hidden.SetVisible(false);
+  // The picture box is windowed: in front of the image although made before it would not be.
+  box.SetBorderStyle(0);
+  box.SetBackColor(VbRgb(0, 0, 0));
+  box.Move(62, 42, 10, 10);
+
+  const QImage img = RenderForm(form);
+  Keep(img, "layers");
+  EXPECT_TRUE(Near(img.pixelColor(2, 2), QColor(0, 0, 200), 0)) << "canvas over the picture";
+  EXPECT_TRUE(Near(img.pixelColor(5, 5), QColor(200, 0, 0), 0)) << "a transparent canvas pixel shows the picture";
+  EXPECT_TRUE(Near(img.pixelColor(20, 20), QColor(200, 0, 0), 0)) << "the form's picture";
+  EXPECT_TRUE(Near(img.pixelColor(55, 20), QColor(10, 20, 30), 0)) << "BackColor beyond the picture";
+  EXPECT_TRUE(Near(img.pixelColor(61, 1), QColor(0, 200, 0), 2));
+  EXPECT_TRUE(Near(img.pixelColor(88, 28), QColor(0, 200, 0), 2)) << "stretched to 30 × 30";
+  EXPECT_TRUE(Near(img.pixelColor(92, 20), QColor(10, 20, 30), 0));
+  EXPECT_TRUE(Near(img.pixelColor(60, 40), QColor(250, 250, 0), 0)) << "image at its picture's size";
+  EXPECT_TRUE(Near(img.pixelColor(63, 43), QColor(0, 0, 0), 0)) << "windowed box above the image";
+  EXPECT_TRUE(Near(img.pixelColor(5, 65), QColor(200, 0, 0), 0)) << "a hidden image is not drawn";
+}
+
+TEST_F(RenderTest, PictureBoxClipsItsChildrenAndDrawsItsBorder) {
+  forms::Form form(*desktop, "Clip");
+  forms::PictureBox box(form, "box");
+  forms::Label inside(box, "inside");
+  form.Load();
+  form.SetScaleMode(forms::kScalePixels);
+  form.SetBorderStyle(forms::kBorderNone);
+  form.Move(0, 0, 60 * 15, 60 * 15);
+  form.SetBackColor(VbRgb(255, 255, 255));
+  box.Move(10, 10, 30, 30);
+  box.SetScaleMode(forms::kScalePixels);
+  box.SetBackColor(VbRgb(0, 0, 255));
+  inside.SetBackStyle(forms::kBackOpaque);
+  inside.SetBackColor(VbRgb(255, 0, 0));
+  inside.Move(20, 20, 40, 40);  // runs past the box's inside
+
+  const QImage img = RenderForm(form);
+  Keep(img, "clip");
+  ASSERT_EQ(img.size(), QSize(60, 60));
+  EXPECT_TRUE(Near(img.pixelColor(13, 13), QColor(0, 0, 255), 0));
+  EXPECT_TRUE(Near(img.pixelColor(12 + 21, 12 + 21), QColor(255, 0, 0), 0)) << "label at (20, 20) of the inside";
+  EXPECT_FALSE(Near(img.pixelColor(39, 39), QColor(255, 0, 0), 30)) << "the border is over the label";
+  EXPECT_TRUE(Near(img.pixelColor(45, 45), QColor(255, 255, 255), 0)) << "nothing outside the box";
+}
+
+}  // namespace
+}  // namespace kavo::qt
