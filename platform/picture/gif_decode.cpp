@@ -49,8 +49,7 @@ struct DecodeContext {
 };
 
 bool SizeIsSane(long long width, long long height) {
-  return width > 0 && height > 0 && width <= kMaxGifSide && height <= kMaxGifSide &&
-         width * height <= kMaxGifPixels;
+  return width > 0 && height > 0 && width <= kMaxGifSide && height <= kMaxGifSide && width * height <= kMaxGifPixels;
 }
 
 // Extensions before the first image: only the graphics control extension matters (it carries the
@@ -76,12 +75,10 @@ bool LoadExtension(DecodeContext& context) {
 
 // Reads the image's rows into `indices` (row-major, image-sized), in file order for a plain image
 // and pass by pass for an interlaced one.
-bool ReadImageRows(DecodeContext& context, int width, int height, bool interlaced,
-                   std::vector<GifPixelType>& indices) {
+bool ReadImageRows(DecodeContext& context, int width, int height, bool interlaced, std::vector<GifPixelType>& indices) {
   indices.assign(static_cast<std::size_t>(width) * height, 0);
   auto read_row = [&](int row) {
-    return DGifGetLine(context.gif, indices.data() + static_cast<std::size_t>(row) * width, width) ==
-           GIF_OK;
+    return DGifGetLine(context.gif, indices.data() + static_cast<std::size_t>(row) * width, width) == GIF_OK;
   };
   if (!interlaced) {
     for (int row = 0; row < height; ++row)

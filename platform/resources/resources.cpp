@@ -11,8 +11,7 @@ namespace {
 
 bool IsGifType(std::string_view type) {
   constexpr std::string_view kGif = "GIF";
-  return type.size() == kGif.size() &&
-         std::equal(type.begin(), type.end(), kGif.begin(), [](char a, char b) {
+  return type.size() == kGif.size() && std::equal(type.begin(), type.end(), kGif.begin(), [](char a, char b) {
            return std::toupper(static_cast<unsigned char>(a)) == b;
          });
 }
@@ -34,8 +33,9 @@ std::optional<std::span<const std::uint8_t>> FindResource(std::string_view type,
 
 std::optional<std::span<const std::uint8_t>> FindFormPicture(std::string_view name) {
   const auto files = embedded::FormPictures();
-  const auto it = std::lower_bound(files.begin(), files.end(), name,
-                                   [](const embedded::EmbeddedFile& f, std::string_view wanted) { return f.name < wanted; });
+  const auto it =
+      std::lower_bound(files.begin(), files.end(), name,
+                       [](const embedded::EmbeddedFile& f, std::string_view wanted) { return f.name < wanted; });
   if (it == files.end() || it->name != name) return std::nullopt;
   return BytesOf(*it);
 }

@@ -7,7 +7,6 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QStringList>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

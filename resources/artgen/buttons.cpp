@@ -1,7 +1,6 @@
 #include "resources/artgen/buttons.h"
 
 #include <QPainter>
-
 #include <array>
 
 namespace kavo::art {
@@ -39,7 +38,9 @@ QImage DrawButton(const Kit& kit, int width, int height, const QString& label, c
 
   // A dimmed button is lit from below, as if pressed in.
   const QColor top = look == ButtonLook::Dimmed ? Darker(base, 0.2) : flat ? Lighter(base, 0.12) : Lighter(base, 0.38);
-  const QColor bottom = look == ButtonLook::Dimmed ? Lighter(base, 0.1) : flat ? Darker(base, 0.05) : Darker(base, 0.22);
+  const QColor bottom = look == ButtonLook::Dimmed ? Lighter(base, 0.1)
+                        : flat                     ? Darker(base, 0.05)
+                                                   : Darker(base, 0.22);
   p.fillPath(shape, VerticalGradient(body, top, bottom));
 
   if (!flat) {
@@ -70,8 +71,8 @@ QImage DrawButton(const Kit& kit, int width, int height, const QString& label, c
   TextStyle style{text};
   if (look != ButtonLook::Grey) {
     style.shadow = Darker(paint.base, 0.6);
-    style.outline = QColor(Darker(paint.base, 0.5).red(), Darker(paint.base, 0.5).green(),
-                           Darker(paint.base, 0.5).blue(), 150);
+    style.outline =
+        QColor(Darker(paint.base, 0.5).red(), Darker(paint.base, 0.5).green(), Darker(paint.base, 0.5).blue(), 150);
     style.outline_width = height >= 24 ? 1 : 0;
   } else {
     style.shadow = QColor(90, 90, 90, 160);

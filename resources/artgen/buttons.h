@@ -15,7 +15,7 @@ namespace kavo::art {
 enum class ButtonLook { Normal, Hover, Grey, Dimmed };
 
 struct ButtonPaint {
-  QColor base;                    // body colour of the normal look
+  QColor base;  // body colour of the normal look
   QColor text = Qt::white;
   int font_px = 14;
   double radius = 5;

@@ -1,7 +1,6 @@
 #include "resources/artgen/cards.h"
 
 #include <QTransform>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,12 +17,18 @@ const QColor kPaperBottom(242, 238, 226);
 
 QString RankText(int rank) {
   switch (rank) {
-    case 11: return "J";
-    case 12: return "Q";
-    case 13: return "K";
-    case kAce: return "A";
-    case kTwo: return "2";
-    default: return QString::number(rank);
+    case 11:
+      return "J";
+    case 12:
+      return "Q";
+    case 13:
+      return "K";
+    case kAce:
+      return "A";
+    case kTwo:
+      return "2";
+    default:
+      return QString::number(rank);
   }
 }
 
@@ -65,19 +70,27 @@ struct PipPlace {
 std::vector<PipPlace> PipLayout(int rank) {
   constexpr double L = 0.0, C = 0.5, R = 1.0;
   switch (rank) {
-    case kTwo: return {{C, 0}, {C, 1}};
-    case 3: return {{C, 0}, {C, 0.5}, {C, 1}};
-    case 4: return {{L, 0}, {R, 0}, {L, 1}, {R, 1}};
-    case 5: return {{L, 0}, {R, 0}, {C, 0.5}, {L, 1}, {R, 1}};
-    case 6: return {{L, 0}, {R, 0}, {L, 0.5}, {R, 0.5}, {L, 1}, {R, 1}};
-    case 7: return {{L, 0}, {R, 0}, {C, 0.25}, {L, 0.5}, {R, 0.5}, {L, 1}, {R, 1}};
-    case 8: return {{L, 0}, {R, 0}, {C, 0.25}, {L, 0.5}, {R, 0.5}, {C, 0.75}, {L, 1}, {R, 1}};
+    case kTwo:
+      return {{C, 0}, {C, 1}};
+    case 3:
+      return {{C, 0}, {C, 0.5}, {C, 1}};
+    case 4:
+      return {{L, 0}, {R, 0}, {L, 1}, {R, 1}};
+    case 5:
+      return {{L, 0}, {R, 0}, {C, 0.5}, {L, 1}, {R, 1}};
+    case 6:
+      return {{L, 0}, {R, 0}, {L, 0.5}, {R, 0.5}, {L, 1}, {R, 1}};
+    case 7:
+      return {{L, 0}, {R, 0}, {C, 0.25}, {L, 0.5}, {R, 0.5}, {L, 1}, {R, 1}};
+    case 8:
+      return {{L, 0}, {R, 0}, {C, 0.25}, {L, 0.5}, {R, 0.5}, {C, 0.75}, {L, 1}, {R, 1}};
     case 9:
       return {{L, 0}, {R, 0}, {L, 1 / 3.0}, {R, 1 / 3.0}, {C, 0.5}, {L, 2 / 3.0}, {R, 2 / 3.0}, {L, 1}, {R, 1}};
     case 10:
       return {{L, 0},       {R, 0},       {C, 1 / 6.0}, {L, 1 / 3.0}, {R, 1 / 3.0},
               {L, 2 / 3.0}, {R, 2 / 3.0}, {C, 5 / 6.0}, {L, 1},       {R, 1}};
-    default: return {};
+    default:
+      return {};
   }
 }
 
@@ -138,7 +151,8 @@ void DrawCourt(QPainter& p, const Kit& kit, int rank, int suit, int w, int h, do
   if (rank == 13) {
     p.drawPath(CrownPath(emblem, 3));
     p.setBrush(ink);
-    for (int i = 0; i < 3; ++i) p.drawEllipse(QPointF(emblem.left() + i * emblem.width() / 2, emblem.top()), 1.8 * s, 1.8 * s);
+    for (int i = 0; i < 3; ++i)
+      p.drawEllipse(QPointF(emblem.left() + i * emblem.width() / 2, emblem.top()), 1.8 * s, 1.8 * s);
   } else if (rank == 12) {
     p.drawPath(CrownPath(emblem.adjusted(2 * s, 3 * s, -2 * s, 0), 5));
     p.setBrush(ink);
@@ -154,7 +168,8 @@ void DrawCourt(QPainter& p, const Kit& kit, int rank, int suit, int w, int h, do
     p.setBrush(Qt::NoBrush);
     QPainterPath plume;
     plume.moveTo(cx + 3 * s, emblem.top() + 4 * s);
-    plume.cubicTo(cx + 8 * s, emblem.top() - 2 * s, cx + 14 * s, emblem.top() - 1 * s, cx + 15 * s, emblem.top() + 3 * s);
+    plume.cubicTo(cx + 8 * s, emblem.top() - 2 * s, cx + 14 * s, emblem.top() - 1 * s, cx + 15 * s,
+                  emblem.top() + 3 * s);
     p.drawPath(plume);
   }
 
@@ -238,7 +253,8 @@ QPainterPath SuitPath(int suit) {
       path.addPath(stem);
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return path;
 }
@@ -307,16 +323,19 @@ QImage DrawJoker(const Kit& kit, bool big, int width, int height) {
     const double a = i * M_PI / 12;
     const double r = (i % 2 == 0 ? 24 : 15) * s;
     const QPointF q(star_centre.x() + r * std::cos(a), star_centre.y() + r * std::sin(a));
-    if (i == 0) burst.moveTo(q);
-    else burst.lineTo(q);
+    if (i == 0)
+      burst.moveTo(q);
+    else
+      burst.lineTo(q);
   }
   burst.closeSubpath();
   p.setPen(Qt::NoPen);
   p.setBrush(big ? QColor(255, 214, 110) : QColor(222, 222, 226));
   p.drawPath(burst);
 
-  const std::array<QColor, 3> cap = big ? std::array<QColor, 3>{QColor(214, 30, 40), QColor(30, 90, 200), QColor(30, 150, 60)}
-                                        : std::array<QColor, 3>{QColor(40, 40, 46), QColor(150, 150, 156), QColor(40, 40, 46)};
+  const std::array<QColor, 3> cap =
+      big ? std::array<QColor, 3>{QColor(214, 30, 40), QColor(30, 90, 200), QColor(30, 150, 60)}
+          : std::array<QColor, 3>{QColor(40, 40, 46), QColor(150, 150, 156), QColor(40, 40, 46)};
   DrawJesterCap(p, QPointF(panel.center().x(), panel.top() + 42 * s), s, cap, big ? kGold : QColor(235, 235, 235));
 
   // A face under the cap.
@@ -372,8 +391,10 @@ QImage DrawCardBack(int width, int height) {
     const double a = -M_PI / 2 + i * M_PI / 5;
     const double r = (i % 2 == 0 ? 13 : 5.5) * s;
     const QPointF q(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
-    if (i == 0) star.moveTo(q);
-    else star.lineTo(q);
+    if (i == 0)
+      star.moveTo(q);
+    else
+      star.lineTo(q);
   }
   star.closeSubpath();
   QRadialGradient glow(c, 14 * s);

@@ -60,8 +60,10 @@ void Builder::Cards() {
           [&kit, rank, suit] { return DrawCardFace(kit, rank, suit, kSmallCardWidth, kSmallCardHeight); });
     }
   }
-  Gif(16, kLargeCardWidth, kLargeCardHeight, [&kit] { return DrawJoker(kit, false, kLargeCardWidth, kLargeCardHeight); });
-  Gif(17, kLargeCardWidth, kLargeCardHeight, [&kit] { return DrawJoker(kit, true, kLargeCardWidth, kLargeCardHeight); });
+  Gif(16, kLargeCardWidth, kLargeCardHeight,
+      [&kit] { return DrawJoker(kit, false, kLargeCardWidth, kLargeCardHeight); });
+  Gif(17, kLargeCardWidth, kLargeCardHeight,
+      [&kit] { return DrawJoker(kit, true, kLargeCardWidth, kLargeCardHeight); });
   Gif(kCardBack, kLargeCardWidth, kLargeCardHeight, [] { return DrawCardBack(kLargeCardWidth, kLargeCardHeight); });
   Gif(kSmallJoker, kSmallCardWidth, kSmallCardHeight,
       [&kit] { return DrawJoker(kit, false, kSmallCardWidth, kSmallCardHeight); });
@@ -124,7 +126,8 @@ void Builder::Buttons() {
     const std::array<ButtonLook, 3> looks = {ButtonLook::Normal, ButtonLook::Hover, ButtonLook::Grey};
     for (int k = 0; k < 3; ++k) {
       const ButtonLook look = looks[k];
-      Gif(178 + 3 * j + k, 66, 38, [&kit, label, base, look] { return DrawButton(kit, 66, 38, label, PlayPaint(base), look); });
+      Gif(178 + 3 * j + k, 66, 38,
+          [&kit, label, base, look] { return DrawButton(kit, 66, 38, label, PlayPaint(base), look); });
     }
   }
   const std::array<const char*, 3> small = {"排序", "上一轮", "恢复"};
@@ -165,6 +168,7 @@ void Builder::Buttons() {
 
 void Builder::SeatsAndMarks() {
   const Kit& kit = kit_;
+  // Portraits are drawn at the own seat's size; the other seats and the boards show them smaller.
   for (int n = 0; n < 20; ++n) Gif(240 + n, kPortraitWidth, kPortraitHeight, [n] { return DrawPortrait(n); });
   for (int c = 0; c < 3; ++c) Gif(280 + c, 70, 29, [&kit, c] { return DrawReadyMark(kit, c); });
   const std::array<int, 3> bubbles = {232, 235, 238};
@@ -172,7 +176,7 @@ void Builder::SeatsAndMarks() {
     Gif(bubbles[position - 1], 81, 81, [&kit, position] { return DrawPassBubble(kit, position); });
 }
 
-// Ids that exist without a stated use get small neutral tiles.
+// Ids that exist without a stated use get small neutral tiles (32 × 32, no size is asked for).
 void Builder::Neutral() {
   std::vector<int> ids = {1, 80, 81, 82, 512, 515, 516};
   for (int id = 130; id <= 135; ++id) ids.push_back(id);
@@ -193,6 +197,8 @@ void Builder::TablePictures() {
   Form("MainForm.imgLocation", 394, 39, [&kit] { return DrawLocationBar(kit); });
   Form("MainForm.Time_Img", 81, 38, [&kit] { return DrawClock(kit); });
   Form("MainForm.Imgwealth", 89, 29, [&kit] { return DrawWealthBadge(kit); });
+  // The multiplier badge and the seat-shuffle plate have no stated size: the badge holds an
+  // 18-point number beside its caption, the plate one line of "正在随机换座中....." on the felt.
   Form("MainForm.imgBeishu", 100, 40, [&kit] { return DrawMultiplierBadge(kit); });
   Form("MainForm.imgYqkuang", 86, 118, [] { return DrawWildcardFrame(); });
   Form("MainForm.ImgShuffle", 180, 36, [&kit] { return DrawShufflePlate(kit); });
@@ -201,6 +207,8 @@ void Builder::TablePictures() {
     Form("MainForm.ImgClose_" + std::to_string(state + 1), 16, 16, [state] { return DrawChromeButton(true, state); });
     Form("MainForm.ImgMin_" + std::to_string(state + 1), 16, 16, [state] { return DrawChromeButton(false, state); });
   }
+  // The hand cursor's hot spot (12, 4) is its fingertip; the icon is shown at 16 × 16 on the
+  // title strip and at its own size elsewhere.
   Form("MainForm.MouseIcon", 32, 32, [] { return DrawCursor(); });
   Form("MainForm.Icon", 32, 32, [] { return DrawIcon(); });
 }
@@ -217,26 +225,31 @@ void Builder::Windows() {
   Form("rule.Picture", 345, 537, [&kit] { return DrawRules(kit); });
   Form("rule.Image_close", 21, 21, [] { return DrawCloseBox(21, false); });
   Form("Information.Picture", 238, 341, [&kit] { return DrawInformation(kit); });
+  // The illegal-play notice's picture is 180 × 64 in a 180 × 63 window.
   Form("ChuPai.Picture", 180, 64, [&kit] { return DrawIllegalPlay(kit); });
 
-  Form("frmExit.Picture", 320, 182, [&kit] { return DrawDialogFrame(kit, 320, 182, "退出", QRectF(), WindowTone::Dark); });
+  Form("frmExit.Picture", 320, 182,
+       [&kit] { return DrawDialogFrame(kit, 320, 182, "退出", QRectF(), WindowTone::Dark); });
   Form("frmExit.Image_exit1", 195, 36, [&kit] { return DrawMessageArt(kit, 195, 36, "您真的要退出吗?", 20); });
   Form("frmExit.Image_exit2", 286, 44, [&kit] { return DrawMessageArt(kit, 286, 44, "游戏正在进行,逃跑会扣分!", 19); });
-  Form("frmExit.Image_exit3", 281, 70, [&kit] {
-    return DrawMessageArt(kit, 281, 70, "离开牌桌将返回游戏大厅,\n确定要离开吗?", 18);
-  });
-  // The must-leave notice's picture is one pixel wider than its window, as designed.
-  Form("frmOtherExit.Picture", 320, 180, [&kit] { return DrawDialogFrame(kit, 320, 180, "提示", QRectF(26, 28, 268, 82), WindowTone::Dark); });
-  Form("frmOtherExit.imgOK", 70, 29, [&kit] {
-    return DrawButton(kit, 70, 29, "返回大厅", DialogPaint(QColor(46, 132, 60)), ButtonLook::Normal);
-  });
-  Form("frmOtherExit.imgCancel", 70, 29, [&kit] {
-    return DrawButton(kit, 70, 29, "查看牌局", DialogPaint(QColor(52, 96, 170)), ButtonLook::Normal);
-  });
-  Form("frmReconnect.Picture", 277, 200, [&kit] { return DrawDialogFrame(kit, 277, 200, "网络断开", QRectF(8, 32, 261, 88), WindowTone::Dark); });
+  // The third message stays hidden; its words are ours.
+  Form("frmExit.Image_exit3", 281, 70,
+       [&kit] { return DrawMessageArt(kit, 281, 70, "离开牌桌将返回游戏大厅,\n确定要离开吗?", 18); });
+  // Window backgrounds take the size of the design's picture where it differs from the window:
+  // the must-leave notice 320 × 180 (window 319), the reconnect window 277 × 200 (window 278).
+  Form("frmOtherExit.Picture", 320, 180,
+       [&kit] { return DrawDialogFrame(kit, 320, 180, "提示", QRectF(26, 28, 268, 82), WindowTone::Dark); });
+  Form("frmOtherExit.imgOK", 70, 29,
+       [&kit] { return DrawButton(kit, 70, 29, "返回大厅", DialogPaint(QColor(46, 132, 60)), ButtonLook::Normal); });
+  Form("frmOtherExit.imgCancel", 70, 29,
+       [&kit] { return DrawButton(kit, 70, 29, "查看牌局", DialogPaint(QColor(52, 96, 170)), ButtonLook::Normal); });
+  Form("frmReconnect.Picture", 277, 200,
+       [&kit] { return DrawDialogFrame(kit, 277, 200, "网络断开", QRectF(8, 32, 261, 88), WindowTone::Dark); });
   Form("Talk.Picture", 317, 170, [&kit] { return DrawDialogFrame(kit, 317, 170, "聊天", QRectF(12, 21, 293, 137)); });
-  Form("huifu.Picture", 317, 170, [&kit] { return DrawDialogFrame(kit, 317, 170, "常用短语", QRectF(10, 19, 295, 139)); });
-  Form("frmSelect.Picture", 277, 200, [&kit] { return DrawDialogFrame(kit, 277, 200, "请选择出牌方式", QRectF(12, 34, 253, 124)); });
+  Form("huifu.Picture", 317, 170,
+       [&kit] { return DrawDialogFrame(kit, 317, 170, "常用短语", QRectF(10, 19, 295, 139)); });
+  Form("frmSelect.Picture", 277, 200,
+       [&kit] { return DrawDialogFrame(kit, 277, 200, "请选择出牌方式", QRectF(12, 34, 253, 124)); });
 }
 
 }  // namespace

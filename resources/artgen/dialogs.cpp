@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-
 #include <array>
 
 namespace kavo::art {
@@ -30,13 +29,14 @@ void Corners(QPainter& p, int w, int h) {
 
 // The window body with a wooden title strip and a gold rim; opaque all over, as a window
 // background must be.
-void DrawWindowBody(QPainter& p, const Kit& kit, int w, int h, const QString& title, double title_height,
-                    int title_px, WindowTone tone = WindowTone::Light) {
+void DrawWindowBody(QPainter& p, const Kit& kit, int w, int h, const QString& title, double title_height, int title_px,
+                    WindowTone tone = WindowTone::Light) {
   const QRectF all(0, 0, w, h);
   p.fillRect(all, QColor(60, 36, 16));
   const QRectF body(3, 3, w - 6.0, h - 6.0);
   const bool dark = tone == WindowTone::Dark;
-  p.fillRect(body, VerticalGradient(body, dark ? QColor(96, 50, 26) : kBodyTop, dark ? QColor(44, 22, 10) : kBodyBottom));
+  p.fillRect(body,
+             VerticalGradient(body, dark ? QColor(96, 50, 26) : kBodyTop, dark ? QColor(44, 22, 10) : kBodyBottom));
   // Faint fibres in the paper (or grain in the wood).
   Noise noise(static_cast<unsigned>(w * 31 + h));
   p.save();
@@ -186,7 +186,7 @@ QImage DrawInformation(const Kit& kit) {
   Prepare(p);
   DrawWindowBody(p, kit, 238, 341, "玩家信息", 22, 14);
   // Row titles down the left; the values stand at x 128 from these tops.
-  const std::array<const char*, 9> titles = {"玩家昵称", "性别", "所在地", "积分", "会员等级",
+  const std::array<const char*, 9> titles = {"玩家昵称", "性别",     "所在地",   "积分",    "会员等级",
                                              "登录次数", "掉线次数", "胜场次数", "败场次数"};
   const std::array<int, 9> tops = {32, 64, 98, 132, 164, 197, 230, 264, 296};
   for (int i = 0; i < 9; ++i) {
@@ -215,8 +215,8 @@ QImage DrawIllegalPlay(const Kit& kit) {
       p.drawLine(QPointF(box.right() - 4, box.top() + 3), QPointF(box.left() + 4, box.bottom() - 3));
     }
   }
-  DrawOutlinedText(p, QPointF(90, 41), "出牌不合规则!", kit.Font(18, true), QColor(214, 40, 30),
-                   QColor(255, 246, 220), 1.4);
+  DrawOutlinedText(p, QPointF(90, 41), "出牌不合规则!", kit.Font(18, true), QColor(214, 40, 30), QColor(255, 246, 220),
+                   1.4);
   return image;
 }
 

@@ -1,7 +1,6 @@
 #include "resources/artgen/furniture.h"
 
 #include <QPainter>
-
 #include <array>
 #include <cmath>
 
@@ -113,8 +112,10 @@ QImage DrawWildcardFrame() {
     const double a = -M_PI / 2 + i * M_PI / 5;
     const double r = i % 2 == 0 ? 9 : 4;
     const QPointF q(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
-    if (i == 0) star.moveTo(q);
-    else star.lineTo(q);
+    if (i == 0)
+      star.moveTo(q);
+    else
+      star.lineTo(q);
   }
   star.closeSubpath();
   p.setPen(QPen(QColor(170, 110, 0), 1));
@@ -256,8 +257,10 @@ QImage DrawIcon() {
     const double a = -M_PI / 2 + i * M_PI / 5;
     const double r = i % 2 == 0 ? 6 : 2.6;
     const QPointF q(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
-    if (i == 0) star.moveTo(q);
-    else star.lineTo(q);
+    if (i == 0)
+      star.moveTo(q);
+    else
+      star.lineTo(q);
   }
   star.closeSubpath();
   p.setPen(QPen(QColor(160, 100, 0), 0.8));
@@ -267,7 +270,7 @@ QImage DrawIcon() {
 }
 
 QImage DrawNeutral(int id) {
-  const std::array<QColor, 6> tints = {QColor(70, 130, 180), QColor(90, 150, 90),  QColor(170, 120, 60),
+  const std::array<QColor, 6> tints = {QColor(70, 130, 180), QColor(90, 150, 90),   QColor(170, 120, 60),
                                        QColor(140, 90, 160), QColor(110, 110, 120), QColor(60, 140, 140)};
   const QColor tint = tints[static_cast<std::size_t>(id) % tints.size()];
   QImage image = NewCanvas(32, 32);

@@ -18,8 +18,8 @@ QImage DrawShufflePlate(const Kit& kit);     // ImgShuffle, 180 × 36
 QImage DrawAdFrame(const Kit& kit);          // Bird, 82 × 80
 // "不出" bubble of display position 1 (left), 2 (top) or 3 (right); the tail points at the seat.
 QImage DrawPassBubble(const Kit& kit, int position);
-QImage DrawCursor();  // 32 × 32, fingertip at (12, 4)
-QImage DrawIcon();    // 32 × 32
+QImage DrawCursor();         // 32 × 32, fingertip at (12, 4)
+QImage DrawIcon();           // 32 × 32
 QImage DrawNeutral(int id);  // 32 × 32
 // A message drawn as art (the leave window's texts): text in warm gold with a dark outline.
 QImage DrawMessageArt(const Kit& kit, int width, int height, const QString& text, int font_px);

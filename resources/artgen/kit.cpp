@@ -41,8 +41,8 @@ QBrush VerticalGradient(const QRectF& rect, QColor top, QColor bottom) {
   return QBrush(gradient);
 }
 
-void DrawText(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,
-              const TextStyle& style, int flags) {
+void DrawText(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const TextStyle& style,
+              int flags) {
   painter.save();
   painter.setFont(font);
   if (style.outline_width > 0 && style.outline.alpha() > 0) {

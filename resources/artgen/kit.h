@@ -44,8 +44,8 @@ struct TextStyle {
   QColor shadow = Qt::transparent;
   QPointF shadow_offset{1, 1};
 };
-void DrawText(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,
-              const TextStyle& style, int flags = Qt::AlignCenter);
+void DrawText(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const TextStyle& style,
+              int flags = Qt::AlignCenter);
 
 // Text as a path centred on a point, for large outlined captions.
 void DrawOutlinedText(QPainter& painter, QPointF centre, const QString& text, const QFont& font, QColor fill,

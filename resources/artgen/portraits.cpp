@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-
 #include <array>
 
 namespace kavo::art {
@@ -23,8 +22,8 @@ struct Look {
 
 const std::array<QColor, 4> kSkins = {QColor(250, 218, 190), QColor(238, 196, 160), QColor(214, 166, 124),
                                       QColor(176, 124, 88)};
-const std::array<QColor, 6> kHairs = {QColor(30, 26, 24),   QColor(74, 46, 28),  QColor(124, 78, 40),
-                                      QColor(166, 72, 36),  QColor(222, 186, 110), QColor(150, 150, 156)};
+const std::array<QColor, 6> kHairs = {QColor(30, 26, 24),  QColor(74, 46, 28),    QColor(124, 78, 40),
+                                      QColor(166, 72, 36), QColor(222, 186, 110), QColor(150, 150, 156)};
 
 Look LookOf(int number) {
   const bool male = number < 10;
@@ -35,10 +34,9 @@ Look LookOf(int number) {
   if (male) {
     const std::array<int, 10> hair = {0, 1, 0, 5, 2, 0, 1, 3, 0, 4};
     const std::array<int, 10> skin = {1, 0, 2, 1, 0, 3, 1, 2, 0, 1};
-    const std::array<QColor, 10> shirt = {QColor(40, 90, 170),  QColor(200, 60, 50),  QColor(60, 140, 80),
-                                          QColor(70, 70, 80),   QColor(230, 160, 40), QColor(120, 60, 150),
-                                          QColor(30, 130, 140), QColor(150, 90, 50),  QColor(40, 40, 60),
-                                          QColor(220, 220, 225)};
+    const std::array<QColor, 10> shirt = {
+        QColor(40, 90, 170),  QColor(200, 60, 50),  QColor(60, 140, 80), QColor(70, 70, 80), QColor(230, 160, 40),
+        QColor(120, 60, 150), QColor(30, 130, 140), QColor(150, 90, 50), QColor(40, 40, 60), QColor(220, 220, 225)};
     const std::array<QColor, 10> back = {QColor(150, 190, 230), QColor(240, 200, 150), QColor(180, 220, 170),
                                          QColor(210, 200, 230), QColor(160, 200, 210), QColor(240, 220, 160),
                                          QColor(230, 170, 160), QColor(190, 210, 180), QColor(170, 180, 220),
@@ -54,10 +52,9 @@ Look LookOf(int number) {
   } else {
     const std::array<int, 10> hair = {0, 1, 4, 2, 3, 1, 0, 4, 2, 3};
     const std::array<int, 10> skin = {0, 1, 0, 2, 1, 0, 3, 1, 0, 2};
-    const std::array<QColor, 10> shirt = {QColor(230, 90, 140), QColor(120, 80, 200),  QColor(250, 180, 60),
-                                          QColor(60, 160, 150), QColor(220, 60, 70),   QColor(240, 240, 245),
-                                          QColor(90, 150, 220), QColor(170, 90, 160),  QColor(100, 170, 90),
-                                          QColor(250, 140, 100)};
+    const std::array<QColor, 10> shirt = {
+        QColor(230, 90, 140),  QColor(120, 80, 200), QColor(250, 180, 60), QColor(60, 160, 150), QColor(220, 60, 70),
+        QColor(240, 240, 245), QColor(90, 150, 220), QColor(170, 90, 160), QColor(100, 170, 90), QColor(250, 140, 100)};
     const std::array<QColor, 10> back = {QColor(250, 210, 225), QColor(210, 200, 245), QColor(255, 235, 180),
                                          QColor(190, 230, 225), QColor(245, 200, 190), QColor(200, 220, 245),
                                          QColor(230, 245, 200), QColor(240, 210, 240), QColor(255, 225, 200),
@@ -118,7 +115,8 @@ void DrawBackHair(QPainter& p, const Look& look) {
         hair.addEllipse(QPointF(kCx + 21, 50 + k * 8), 5, 5);
       }
       break;
-    default: return;
+    default:
+      return;
   }
   FillPath(p, hair, look.hair);
 }
@@ -181,8 +179,8 @@ void DrawFace(QPainter& p, const Look& look) {
     p.drawEllipse(QPointF(kCx + 11, eye_y + 8), 3.5, 2.2);
   }
   // Mouth
-  p.setPen(QPen(look.male ? QColor(150, 70, 60) : QColor(200, 50, 70), look.male ? 1.5 : 2, Qt::SolidLine,
-                Qt::RoundCap));
+  p.setPen(
+      QPen(look.male ? QColor(150, 70, 60) : QColor(200, 50, 70), look.male ? 1.5 : 2, Qt::SolidLine, Qt::RoundCap));
   p.setBrush(Qt::NoBrush);
   p.drawArc(QRectF(kCx - 6, eye_y + 7, 12, 7), 200 * 16, 140 * 16);
 
@@ -296,7 +294,8 @@ void DrawFrontHair(QPainter& p, const Look& look) {
         FillPath(p, band, look.accent);
         return;
       }
-      default: break;
+      default:
+        break;
     }
   } else {
     switch (look.hair_style) {
@@ -337,7 +336,8 @@ void DrawFrontHair(QPainter& p, const Look& look) {
         hair.cubicTo(kCx - 8, top + 12, kCx - kHeadRx + 1, kHeadY - 8, kCx - kHeadRx - 2, kHeadY + 6);
         hair.closeSubpath();
         break;
-      default: break;
+      default:
+        break;
     }
   }
   FillPath(p, hair, look.hair);

@@ -191,8 +191,8 @@ IndexedPicture Quantise(const QImage& source) {
         continue;
       }
       const Rgb colour = row[x] & 0xFFFFFFu;
-      const auto it = std::lower_bound(entries.begin(), entries.end(), colour,
-                                       [](const Entry& e, Rgb c) { return e.colour < c; });
+      const auto it =
+          std::lower_bound(entries.begin(), entries.end(), colour, [](const Entry& e, Rgb c) { return e.colour < c; });
       out.indices[k] = entry_index[static_cast<std::size_t>(it - entries.begin())];
     }
   }

@@ -1,7 +1,6 @@
 #include "resources/artgen/table.h"
 
 #include <QPainter>
-
 #include <cmath>
 
 namespace kavo::art {
@@ -53,8 +52,10 @@ void StarPath(QPainterPath& star, QPointF c, double outer, double inner) {
     const double a = -M_PI / 2 + i * M_PI / 5;
     const double r = i % 2 == 0 ? outer : inner;
     const QPointF q(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
-    if (i == 0) star.moveTo(q);
-    else star.lineTo(q);
+    if (i == 0)
+      star.moveTo(q);
+    else
+      star.lineTo(q);
   }
   star.closeSubpath();
 }
@@ -121,8 +122,7 @@ QImage DrawTable(const Kit& kit, int width, int height, Felt felt) {
   QPainterPath star;
   StarPath(star, centre + QPointF(0, -12), 40, 17);
   p.fillPath(star, colours.mark);
-  DrawText(p, QRectF(centre.x() - 80, centre.y() + 32, 160, 30), "逐星牌", kit.Font(24, true),
-           TextStyle{colours.mark});
+  DrawText(p, QRectF(centre.x() - 80, centre.y() + 32, 160, 30), "逐星牌", kit.Font(24, true), TextStyle{colours.mark});
 
   // Under the bars the felt meets dark wood.
   FillWood(p, QRectF(0, 0, 1024, 92), true);
@@ -251,11 +251,13 @@ QImage DrawLocationBar(const Kit& kit) {
   pin.lineTo(378, 27);
   pin.lineTo(382.5, 18);
   p.fillPath(pin, QColor(206, 168, 84, 140));
-  p.fillPath([] {
-    QPainterPath dot;
-    dot.addEllipse(QPointF(378, 16), 2, 2);
-    return dot;
-  }(), QColor(26, 16, 8));
+  p.fillPath(
+      [] {
+        QPainterPath dot;
+        dot.addEllipse(QPointF(378, 16), 2, 2);
+        return dot;
+      }(),
+      QColor(26, 16, 8));
   (void)kit;
   return image;
 }

@@ -12,9 +12,9 @@ namespace kavo::art {
 enum class Felt { Green, Blue };
 
 QImage DrawTable(const Kit& kit, int width, int height, Felt felt);
-QImage DrawTopBar(const Kit& kit);     // imgDinglan, 1024 × 90
-QImage DrawBottomBar(const Kit& kit);  // imgDilan, 1024 × 117
-QImage DrawSkin();                     // the frame pieces, 46 × 220
+QImage DrawTopBar(const Kit& kit);       // imgDinglan, 1024 × 90
+QImage DrawBottomBar(const Kit& kit);    // imgDilan, 1024 × 117
+QImage DrawSkin();                       // the frame pieces, 46 × 220
 QImage DrawLocationBar(const Kit& kit);  // imgLocation, 394 × 39
 
 }  // namespace kavo::art

@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -166,6 +165,23 @@ void FormSheet(const Art& art, const std::filesystem::path& out) {
   windows.image().save(QString::fromStdString((out / "forms-windows.png").string()));
 }
 
+// Every picture in one sheet: the GIF resources by id, then the form pictures by name.
+void AllSheet(const Art& art, const std::filesystem::path& out) {
+  Sheet sheet(2100, 6500, QColor(50, 60, 70));
+  int top = 8;
+  sheet.Title("Every GIF resource, by id", 10, top);
+  std::vector<std::pair<QString, QImage>> gifs;
+  for (const auto& [id, picture] : art.gifs) gifs.emplace_back(QString::number(id), picture);
+  sheet.Flow(gifs, 10, top, 8);
+  sheet.Title("Every form picture, by name", 10, top);
+  std::vector<std::pair<QString, QImage>> forms;
+  for (const auto& [name, picture] : art.forms) forms.emplace_back(QString::fromStdString(name), picture);
+  sheet.Flow(forms, 10, top, 12);
+  sheet.image()
+      .copy(0, 0, sheet.image().width(), std::min(top, sheet.image().height()))
+      .save(QString::fromStdString((out / "contact-sheet.png").string()));
+}
+
 // Chosen pictures at three times their size, to judge edges and small text.
 void ZoomSheet(const Art& art, const std::filesystem::path& out) {
   Sheet sheet(1400, 1100, QColor(30, 90, 50));
@@ -173,13 +189,15 @@ void ZoomSheet(const Art& art, const std::filesystem::path& out) {
   std::vector<std::pair<QString, QImage>> items;
   for (int id : {10, 29, 62, 17, 16, 18, 310, 351, 353}) {
     const QImage& picture = art.gifs.at(id);
-    items.emplace_back(QString::number(id), picture.scaled(picture.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    items.emplace_back(QString::number(id),
+                       picture.scaled(picture.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation));
   }
   sheet.Flow(items, 10, top, 8);
   std::vector<std::pair<QString, QImage>> buttons;
   for (int id : {152, 153, 188, 180, 170, 284, 506, 248, 255, 243}) {
     const QImage& picture = art.gifs.at(id);
-    buttons.emplace_back(QString::number(id), picture.scaled(picture.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    buttons.emplace_back(QString::number(id),
+                         picture.scaled(picture.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation));
   }
   sheet.Flow(buttons, 10, top, 8);
   sheet.image().save(QString::fromStdString((out / "zoom.png").string()));
@@ -193,8 +211,10 @@ void TableMock(const Art& art, const std::filesystem::path& out, const std::stri
   auto form = [&](const char* name) { return art.forms.at(name); };
   auto gif = [&](int id) { return art.gifs.at(id); };
   auto put = [&](double x, double y, const QImage& picture, double w = 0, double h = 0) {
-    if (w == 0) p.drawImage(QPointF(x, y), picture);
-    else p.drawImage(QRectF(x, y, w, h), picture);
+    if (w == 0)
+      p.drawImage(QPointF(x, y), picture);
+    else
+      p.drawImage(QRectF(x, y, w, h), picture);
   };
   put(0, 0, form(table_name.c_str()));
   put(0, 651, form("MainForm.imgDilan"));
@@ -206,13 +226,18 @@ void TableMock(const Art& art, const std::filesystem::path& out, const std::stri
   put(350, 15, gif(243), 70, 62);
   put(693, 15, gif(256), 70, 62);
   p.setFont(QFont("WenQuanYi Micro Hei", 10));
-  struct Label { int x, y; const char* text; QColor colour; };
-  const Label labels[] = {{181, 700, "[新手] 阿星", QColor(255, 255, 255)}, {181, 724, "23600金币", QColor(255, 220, 120)},
-                          {181, 744, "雀士", QColor(200, 230, 255)},          {165, 15, "[高手] 小桃", QColor(255, 255, 255)},
-                          {165, 40, "61200金币", QColor(255, 220, 120)},      {165, 64, "雀圣", QColor(200, 230, 255)},
-                          {509, 15, "[] 老王", QColor(255, 255, 255)},        {509, 40, "8800金币", QColor(255, 220, 120)},
-                          {509, 64, "新手", QColor(200, 230, 255)},           {852, 15, "[会员] 月光", QColor(255, 255, 255)},
-                          {852, 40, "31050金币", QColor(255, 220, 120)},      {852, 64, "雀侠", QColor(200, 230, 255)}};
+  struct Label {
+    int x, y;
+    const char* text;
+    QColor colour;
+  };
+  const Label labels[] = {
+      {181, 700, "[新手] 阿星", QColor(255, 255, 255)}, {181, 724, "23600金币", QColor(255, 220, 120)},
+      {181, 744, "雀士", QColor(200, 230, 255)},        {165, 15, "[高手] 小桃", QColor(255, 255, 255)},
+      {165, 40, "61200金币", QColor(255, 220, 120)},    {165, 64, "雀圣", QColor(200, 230, 255)},
+      {509, 15, "[] 老王", QColor(255, 255, 255)},      {509, 40, "8800金币", QColor(255, 220, 120)},
+      {509, 64, "新手", QColor(200, 230, 255)},         {852, 15, "[会员] 月光", QColor(255, 255, 255)},
+      {852, 40, "31050金币", QColor(255, 220, 120)},    {852, 64, "雀侠", QColor(200, 230, 255)}};
   for (const Label& l : labels) {
     p.setPen(l.colour);
     p.drawText(QRect(l.x, l.y, 161, 22), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(l.text));
@@ -290,6 +315,7 @@ int main(int argc, char** argv) {
   if (!Load(argv[1], art)) return 1;
   const std::filesystem::path out(argv[2]);
   std::filesystem::create_directories(out);
+  AllSheet(art, out);
   CardSheet(art, out);
   UiSheet(art, out);
   FormSheet(art, out);

@@ -2,12 +2,12 @@
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -76,8 +76,8 @@ Bytes EncodeGif(int screen_width, int screen_height, const std::vector<Frame>& f
   EXPECT_NE(gif, nullptr);
   ColorMapObject* map = GifMakeMapObject(256, nullptr);
   for (int i = 0; i < 256; ++i)
-    map->Colors[i] = GifColorType{static_cast<GifByteType>(i), static_cast<GifByteType>(255 - i),
-                                  static_cast<GifByteType>(i / 2)};
+    map->Colors[i] =
+        GifColorType{static_cast<GifByteType>(i), static_cast<GifByteType>(255 - i), static_cast<GifByteType>(i / 2)};
   EGifSetGifVersion(gif, true);
   EXPECT_EQ(EGifPutScreenDesc(gif, screen_width, screen_height, 8, 0, map), GIF_OK);
   for (const Frame& frame : frames) {
@@ -88,7 +88,8 @@ Bytes EncodeGif(int screen_width, int screen_height, const std::vector<Frame>& f
       const auto length = EGifGCBToExtension(&control, extension);
       EXPECT_EQ(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension), GIF_OK);
     }
-    EXPECT_EQ(EGifPutImageDesc(gif, frame.left, frame.top, frame.width, frame.height, frame.interlace, nullptr), GIF_OK);
+    EXPECT_EQ(EGifPutImageDesc(gif, frame.left, frame.top, frame.width, frame.height, frame.interlace, nullptr),
+              GIF_OK);
     std::vector<int> order;
     if (frame.interlace) {
       for (int row = 0; row < frame.height; row += 8) order.push_back(row);
@@ -184,7 +185,8 @@ TEST(GifDecode, InterlacedRowsLandInDisplayOrder) {
     ASSERT_TRUE(picture.has_value()) << height;
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < 5; ++x)
-        ASSERT_EQ(picture->at(x, y), PaletteColour(frame.pixels[y * 5 + x])) << "height " << height << " at " << x << "," << y;
+        ASSERT_EQ(picture->at(x, y), PaletteColour(frame.pixels[y * 5 + x]))
+            << "height " << height << " at " << x << "," << y;
   }
 }
 

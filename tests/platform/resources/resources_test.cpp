@@ -1,6 +1,7 @@
 #include "platform/resources/resources.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,8 +12,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "platform/picture/gif_decode.h"
 
@@ -27,18 +26,30 @@ std::vector<int> Ids(std::initializer_list<std::pair<int, int>> ranges) {
 }
 
 // The ids the client holds, as its picture list states them.
-const std::vector<int> kAllIds = Ids({{1, 1},     {3, 31},    {35, 47},   {51, 63},   {70, 71},   {80, 82},
-                                      {130, 135}, {150, 192}, {232, 232}, {235, 235}, {238, 238}, {240, 354},
-                                      {360, 362}, {450, 451}, {506, 516}});
+const std::vector<int> kAllIds = Ids({{1, 1},
+                                      {3, 31},
+                                      {35, 47},
+                                      {51, 63},
+                                      {70, 71},
+                                      {80, 82},
+                                      {130, 135},
+                                      {150, 192},
+                                      {232, 232},
+                                      {235, 235},
+                                      {238, 238},
+                                      {240, 354},
+                                      {360, 362},
+                                      {450, 451},
+                                      {506, 516}});
 
 struct SizedRange {
   int first, last, width, height;
 };
 
 const std::vector<SizedRange> kSizes = {
-    {3, 31, 86, 118},   {35, 47, 86, 118},   {51, 63, 86, 118},   {301, 354, 72, 95},  {70, 71, 60, 80},
-    {150, 151, 48, 30}, {152, 169, 55, 31},  {283, 300, 43, 24},  {170, 177, 67, 27},  {178, 186, 66, 38},
-    {187, 192, 62, 25}, {232, 232, 81, 81},  {235, 235, 81, 81},  {238, 238, 81, 81},  {240, 259, 85, 90},
+    {3, 31, 86, 118},     {35, 47, 86, 118},  {51, 63, 86, 118},  {301, 354, 72, 95}, {70, 71, 60, 80},
+    {150, 151, 48, 30},   {152, 169, 55, 31}, {283, 300, 43, 24}, {170, 177, 67, 27}, {178, 186, 66, 38},
+    {187, 192, 62, 25},   {232, 232, 81, 81}, {235, 235, 81, 81}, {238, 238, 81, 81}, {240, 259, 85, 90},
     {260, 273, 200, 200}, {280, 282, 70, 29}, {450, 451, 54, 31}, {506, 509, 57, 13}, {510, 511, 66, 38},
     {513, 514, 66, 38},
 };
@@ -114,20 +125,20 @@ TEST(Resources, FormPicturesDecodeAtTheirDesignSizes) {
     int width, height;
   };
   const std::vector<Named> forms = {
-      {"MainForm.Pic1", 1024, 768},       {"MainForm.Pic2", 800, 600},          {"MainForm.pic3", 1024, 768},
-      {"MainForm.pic4", 1024, 768},       {"MainForm.Skin", 46, 220},           {"MainForm.imgDinglan", 1024, 90},
-      {"MainForm.imgDilan", 1024, 117},   {"MainForm.Time_Img", 81, 38},        {"MainForm.Imgwealth", 89, 29},
-      {"MainForm.Bird", 82, 80},          {"MainForm.imgLocation", 394, 39},    {"MainForm.imgYqkuang", 86, 118},
-      {"MainForm.ImgClose_1", 16, 16},    {"MainForm.ImgClose_2", 16, 16},      {"MainForm.ImgClose_3", 16, 16},
-      {"MainForm.ImgMin_1", 16, 16},      {"MainForm.ImgMin_2", 16, 16},        {"MainForm.ImgMin_3", 16, 16},
-      {"MainForm.MouseIcon", 32, 32},     {"MainForm.Icon", 32, 32},            {"MainForm.ImgShuffle", 180, 36},
-      {"MainForm.imgBeishu", 100, 40},    {"Score.Picture", 634, 495},          {"Score.Image1_0", 18, 18},
-      {"Score.Image1_1", 18, 18},         {"Hero.Picture", 666, 482},           {"Hero.Image1_0", 18, 18},
-      {"Hero.Image1_1", 18, 18},          {"VosSet.Picture", 222, 285},         {"frmExit.Picture", 320, 182},
-      {"frmExit.Image_exit1", 195, 36},   {"frmExit.Image_exit2", 286, 44},     {"frmExit.Image_exit3", 281, 70},
-      {"frmOtherExit.Picture", 320, 180}, {"frmOtherExit.imgOK", 70, 29},       {"frmOtherExit.imgCancel", 70, 29},
-      {"frmReconnect.Picture", 277, 200}, {"ChuPai.Picture", 180, 64},          {"rule.Picture", 345, 537},
-      {"rule.Image_close", 21, 21},       {"Talk.Picture", 317, 170},           {"huifu.Picture", 317, 170},
+      {"MainForm.Pic1", 1024, 768},       {"MainForm.Pic2", 800, 600},       {"MainForm.pic3", 1024, 768},
+      {"MainForm.pic4", 1024, 768},       {"MainForm.Skin", 46, 220},        {"MainForm.imgDinglan", 1024, 90},
+      {"MainForm.imgDilan", 1024, 117},   {"MainForm.Time_Img", 81, 38},     {"MainForm.Imgwealth", 89, 29},
+      {"MainForm.Bird", 82, 80},          {"MainForm.imgLocation", 394, 39}, {"MainForm.imgYqkuang", 86, 118},
+      {"MainForm.ImgClose_1", 16, 16},    {"MainForm.ImgClose_2", 16, 16},   {"MainForm.ImgClose_3", 16, 16},
+      {"MainForm.ImgMin_1", 16, 16},      {"MainForm.ImgMin_2", 16, 16},     {"MainForm.ImgMin_3", 16, 16},
+      {"MainForm.MouseIcon", 32, 32},     {"MainForm.Icon", 32, 32},         {"MainForm.ImgShuffle", 180, 36},
+      {"MainForm.imgBeishu", 100, 40},    {"Score.Picture", 634, 495},       {"Score.Image1_0", 18, 18},
+      {"Score.Image1_1", 18, 18},         {"Hero.Picture", 666, 482},        {"Hero.Image1_0", 18, 18},
+      {"Hero.Image1_1", 18, 18},          {"VosSet.Picture", 222, 285},      {"frmExit.Picture", 320, 182},
+      {"frmExit.Image_exit1", 195, 36},   {"frmExit.Image_exit2", 286, 44},  {"frmExit.Image_exit3", 281, 70},
+      {"frmOtherExit.Picture", 320, 180}, {"frmOtherExit.imgOK", 70, 29},    {"frmOtherExit.imgCancel", 70, 29},
+      {"frmReconnect.Picture", 277, 200}, {"ChuPai.Picture", 180, 64},       {"rule.Picture", 345, 537},
+      {"rule.Image_close", 21, 21},       {"Talk.Picture", 317, 170},        {"huifu.Picture", 317, 170},
       {"frmSelect.Picture", 277, 200},    {"Information.Picture", 238, 341},
   };
   std::vector<std::string_view> expected;
@@ -191,8 +202,8 @@ TEST(Resources, ButtonStatesDiffer) {
     pairs.emplace_back(179 + 3 * j, 180 + 3 * j);
   }
   for (int j = 0; j < 3; ++j) pairs.emplace_back(187 + 2 * j, 188 + 2 * j);
-  for (auto pair : std::vector<std::pair<int, int>>{{170, 171}, {172, 173}, {174, 175}, {514, 513}, {511, 510},
-                                                    {450, 451}, {506, 508}, {507, 509}})
+  for (auto pair : std::vector<std::pair<int, int>>{
+           {170, 171}, {172, 173}, {174, 175}, {514, 513}, {511, 510}, {450, 451}, {506, 508}, {507, 509}})
     pairs.push_back(pair);
   for (auto [a, b] : pairs) EXPECT_NE(Gif(a).pixels(), Gif(b).pixels()) << a << " vs " << b;
   EXPECT_EQ(Gif(176).pixels(), Gif(177).pixels());
@@ -206,8 +217,9 @@ TEST(Resources, TransparencyWhereThePictureIsNotRectangular) {
     EXPECT_GT(CountPixels(picture, Opaque), picture.width() * picture.height() / 12) << id;
   }
   // Tables, bars and window backgrounds cover their whole area.
-  for (const char* name : {"MainForm.Pic1", "MainForm.Pic2", "MainForm.pic4", "MainForm.imgDilan", "MainForm.imgDinglan",
-                           "MainForm.Skin", "Score.Picture", "Hero.Picture", "frmExit.Picture", "Information.Picture"})
+  for (const char* name :
+       {"MainForm.Pic1", "MainForm.Pic2", "MainForm.pic4", "MainForm.imgDilan", "MainForm.imgDinglan", "MainForm.Skin",
+        "Score.Picture", "Hero.Picture", "frmExit.Picture", "Information.Picture"})
     EXPECT_EQ(CountPixels(Form(name), Clear), 0) << name;
 }
 
