@@ -54,9 +54,11 @@ void DrawCornerIndex(QPainter& p, const Kit& kit, int rank, int suit, int w, int
       p.translate(w, h);
       p.rotate(180);
     }
-    const QRectF rank_box(1.5 * s, 3 * s, 17 * s, 21 * s);
+    // Centred on x = 8.5 s, so rank and pip stay inside the strip a tightly stacked hand leaves
+    // visible (under 12 pixels at the small scale).
+    const QRectF rank_box(0.5 * s, 3 * s, 16 * s, 21 * s);
     DrawText(p, rank_box, text, font, TextStyle{SuitColour(suit)}, Qt::AlignHCenter | Qt::AlignVCenter);
-    DrawPip(p, suit, QPointF(10 * s, 32 * s), 12 * s, false);
+    DrawPip(p, suit, QPointF(8.5 * s, 32 * s), 12 * s, false);
     p.restore();
   }
 }

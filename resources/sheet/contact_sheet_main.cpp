@@ -298,6 +298,29 @@ void TableMock(const Art& art, const std::filesystem::path& out, const std::stri
   image.save(QString::fromStdString((out / ("table-" + table_name + ".png")).string()));
 }
 
+// The small table (0.78125) with the small card faces and toolbar, to judge them at their size.
+void SmallTableMock(const Art& art, const std::filesystem::path& out) {
+  constexpr double s = 0.78125;
+  QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  auto gif = [&](int id) { return art.gifs.at(id); };
+  p.drawImage(QPointF(0, 0), art.forms.at("MainForm.Pic2"));
+  p.drawImage(QRectF(0, 600 - 117 * s, 800, 117 * s), art.forms.at("MainForm.imgDilan"));
+  p.drawImage(QRectF(0, 0, 800, 96 * s), art.forms.at("MainForm.imgDinglan"));
+  p.drawImage(QRectF(10 * s, 668 * s, 85 * s, 90 * s), gif(246));
+  const int hand[] = {354, 353, 302, 328, 340, 315, 313, 339, 352, 311, 324, 337, 350, 303};
+  for (int i = 0; i < 14; ++i)
+    p.drawImage(QPointF(s * (400 + 0.22 * 86 * s * i), i == 3 ? 442 - 20 : 442), gif(hand[i]));
+  const int toolbar[9][3] = {{573, 730, 150}, {648, 699, 283}, {718, 699, 285}, {788, 699, 289}, {858, 699, 291},
+                             {648, 731, 293}, {718, 731, 295}, {788, 731, 297}, {858, 731, 300}};
+  for (const auto& b : toolbar) p.drawImage(QPointF(b[0] * s, b[1] * s), gif(b[2]));
+  const int play[] = {316, 329, 342};
+  for (int i = 0; i < 3; ++i) p.drawImage(QPointF(391 + i * 15, 328 - 40), gif(play[i]));
+  p.end();
+  image.save(QString::fromStdString((out / "table-small.png").string()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -322,6 +345,7 @@ int main(int argc, char** argv) {
   ZoomSheet(art, out);
   TableMock(art, out, "MainForm.Pic1");
   TableMock(art, out, "MainForm.pic4");
+  SmallTableMock(art, out);
   art.forms.at("MainForm.Pic2").save(QString::fromStdString((out / "pic2.png").string()));
   std::printf("sheets written to %s\n", out.string().c_str());
   return 0;
