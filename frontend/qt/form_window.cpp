@@ -233,8 +233,8 @@ void FormWindow::StartSystemMove() {
   if (w && w->startSystemMove()) return;
   // Without a window manager's move, follow the pointer until the button is released.
   manualMove_ = true;
-  moveOffset_ = QCursor::pos() - frameGeometry().topLeft();
-  grabMouse();
+  moveOffset_ = lastGlobal_ - frameGeometry().topLeft();
+  if (!host_.Offscreen()) grabMouse();
 }
 
 // ---- Painting ----------------------------------------------------------------------------------
@@ -328,6 +328,7 @@ void FormWindow::Press(QMouseEvent* event, bool doubleClick) {
   if (button == 0) return;
   const QPointF at = event->position();
   lastMouse_ = at;
+  lastGlobal_ = event->globalPosition().toPoint();
   if (button == forms::kLeftButton && PressOnScrollBar(at)) return;
   if (button == forms::kLeftButton) leftHeld_ = true;
   host_.RestartCaret();
@@ -343,6 +344,7 @@ void FormWindow::mousePressEvent(QMouseEvent* event) { Press(event, false); }
 void FormWindow::mouseDoubleClickEvent(QMouseEvent* event) { Press(event, true); }
 
 void FormWindow::mouseMoveEvent(QMouseEvent* event) {
+  lastGlobal_ = event->globalPosition().toPoint();
   if (manualMove_) {
     move(event->globalPosition().toPoint() - moveOffset_);
     return;
@@ -375,7 +377,7 @@ void FormWindow::mouseMoveEvent(QMouseEvent* event) {
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
   if (manualMove_) {
     manualMove_ = false;
-    releaseMouse();
+    if (!host_.Offscreen()) releaseMouse();
     return;
   }
   const int button = ButtonFromQt(event->button());

@@ -78,6 +78,7 @@ class FormWindow : public QWidget {
   bool geometryApplied_ = false;
   // Input state the layer does not keep.
   QPointF lastMouse_;
+  QPoint lastGlobal_;
   bool leftHeld_ = false;
   // Dragging a scroll bar's thumb.
   forms::ListBox* thumbDrag_ = nullptr;

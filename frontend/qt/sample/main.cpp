@@ -33,7 +33,11 @@ int main(int argc, char** argv) {
   SampleWindow form(desktop, loop);
 
   if (argc == 3 && std::strcmp(argv[1], "--render") == 0) {
-    form.Load();
+    // As a user would first see it: shown, the chat line focused with part of it selected.
+    form.Show();
+    form.txtChat.SetFocus();
+    form.txtChat.SetSelStart(3);
+    form.txtChat.SetSelLength(2);
     if (!kavo::qt::RenderFormToPng(form, QString::fromLocal8Bit(argv[2]))) {
       std::cerr << "cannot write " << argv[2] << '\n';
       return 1;

@@ -10,14 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/frontend/qt/qt_test_app.h"
 
 namespace kavo::qt {
 namespace {
 
 class QtLoopTest : public ::testing::Test {
  protected:
-  QtLoopTest() { testing::TestApp(); }
   QtLoop loop;
 };
 

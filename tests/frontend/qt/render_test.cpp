@@ -12,7 +12,6 @@
 #include "frontend/qt/sample/sample_form.h"
 #include "frontend/qt/window_host.h"
 #include "platform/forms/forms.h"
-#include "tests/frontend/qt/qt_test_app.h"
 
 namespace kavo::qt {
 namespace {
@@ -45,7 +44,6 @@ int PixelsOf(const QImage& img, const QRect& r, QColor c, int tolerance = 8) {
 class RenderTest : public ::testing::Test {
  protected:
   RenderTest() {
-    testing::TestApp();
     loop = std::make_unique<QtLoop>();
     desktop = std::make_unique<forms::Desktop>(*loop);
     host = std::make_unique<WindowHost>(*desktop, *loop);

@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QWidget>
 #include <memory>
@@ -16,7 +18,6 @@
 #include "frontend/qt/key_map.h"
 #include "frontend/qt/qt_loop.h"
 #include "platform/forms/forms.h"
-#include "tests/frontend/qt/qt_test_app.h"
 
 namespace kavo::qt {
 namespace {
@@ -67,7 +68,6 @@ class TestForm : public forms::Form {
 class WindowHostTest : public ::testing::Test {
  protected:
   WindowHostTest() {
-    testing::TestApp();
     loop = std::make_unique<QtLoop>();
     desktop = std::make_unique<forms::Desktop>(*loop);
     host = std::make_unique<WindowHost>(*desktop, *loop);
@@ -181,6 +181,47 @@ TEST_F(WindowHostTest, PressesReachTheControlUnderThePointerInItsOwnCoordinates)
   EXPECT_EQ(log, (std::vector<std::string>{"cmdGo_Click", "lblIn_MouseDown 2 1 5,3", "lblIn_Click",
                                            "Pic1_MouseUp 1 70,60"}));
   EXPECT_EQ(form.log, (std::vector<std::string>{"Form_Click"}));
+}
+
+TEST_F(WindowHostTest, PointerToolTipAndDragFollowTheControlUnderThePointer) {
+  TestForm form(*desktop);
+  form.Show();
+  QWidget* w = host->WindowOf(form);
+  auto moveTo = [&](QPointF at) { Mouse(w, QEvent::MouseMove, at, Qt::NoButton); };
+  moveTo(QPointF(200, 160));
+  EXPECT_EQ(w->cursor().shape(), Qt::IBeamCursor) << "a text box's own pointer";
+  form.cmdGo.SetMousePointer(forms::kPointerHand);
+  moveTo(QPointF(50, 25));
+  EXPECT_EQ(w->cursor().shape(), Qt::PointingHandCursor);
+  // A label with the default pointer shows its picture box's; a custom one shows the icon.
+  form.Pic1.SetMousePointer(forms::kPointerCross);
+  moveTo(QPointF(100 + 2 + 15, 10 + 2 + 25));
+  EXPECT_EQ(w->cursor().shape(), Qt::CrossCursor);
+  form.lblIn.SetMouseIcon(std::make_shared<const Picture>(16, 16, Rgba{0, 0, 0, 255}));
+  form.lblIn.SetMousePointer(forms::kPointerCustom);
+  moveTo(QPointF(100 + 2 + 15, 10 + 2 + 25));
+  EXPECT_EQ(w->cursor().shape(), Qt::BitmapCursor);
+  moveTo(QPointF(250, 60));
+  EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
+
+  form.cmdGo.SetToolTipText("出发");
+  QHelpEvent tip(QEvent::ToolTip, QPoint(50, 25), w->mapToGlobal(QPoint(50, 25)));
+  Send(w, tip);
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("出发"));
+  QHelpEvent none(QEvent::ToolTip, QPoint(250, 60), w->mapToGlobal(QPoint(250, 60)));
+  Send(w, none);
+  EXPECT_TRUE(loop->PumpUntil([] { return !QToolTip::isVisible(); }, loop->MonoMs() + 2000)) << "the tip fades out";
+
+  // The program starts the system move from a press; the window follows the pointer.
+  form.cmdGo.OnMouseDown = [&](int, int, double, double) { form.BeginSystemMove(); };
+  const double left = form.Left(), top = form.Top();
+  Mouse(w, QEvent::MouseButtonPress, QPointF(50, 25), Qt::LeftButton);
+  QMouseEvent drag(QEvent::MouseMove, QPointF(50, 25), w->mapToGlobal(QPointF(50, 25)) + QPointF(30, 20),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  Send(w, drag);
+  Mouse(w, QEvent::MouseButtonRelease, QPointF(80, 45), Qt::LeftButton);
+  EXPECT_EQ(form.Left(), left + 30 * 15);
+  EXPECT_EQ(form.Top(), top + 20 * 15);
 }
 
 TEST_F(WindowHostTest, DoubleClickAndWheelAndScrollBarOnAList) {
@@ -316,6 +357,27 @@ TEST_F(WindowHostTest, AModalFormRefusesInputToTheOthersWhileItPumps) {
   EXPECT_FALSE(dialog.IsLoaded());
   Click(mainWindow, QPointF(50, 25));
   EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(WindowHostTest, ActivationByTheWindowSystemReachesTheLayerButLateEchoesDoNot) {
+  struct Counting : TestForm {
+    using TestForm::TestForm;
+    int activated = 0;
+    void Form_Activate() override { ++activated; }
+  };
+  Counting a(*desktop, "A"), b(*desktop, "B");
+  a.Show();
+  b.Show();
+  ASSERT_EQ(desktop->ActiveForm(), &b);
+  const int aBefore = a.activated;
+  // The window system answers both Show calls late; the answer for A must not undo B.
+  loop->PumpFor(700);
+  EXPECT_EQ(desktop->ActiveForm(), &b);
+  EXPECT_EQ(a.activated, aBefore);
+  // Now the user switches to A's window.
+  QApplication::setActiveWindow(host->WindowOf(a));
+  EXPECT_EQ(desktop->ActiveForm(), &a);
+  EXPECT_EQ(a.activated, aBefore + 1);
 }
 
 TEST_F(WindowHostTest, TextIsMeasuredWithTheFontsDrawnAndOffscreenMessageBoxesAnswerTheirDefault) {
