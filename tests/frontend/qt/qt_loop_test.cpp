@@ -84,8 +84,8 @@ TEST_F(QtLoopTest, TimersFireOnTimeInOrderAndStopWhenDisabled) {
   off.SetInterval(10);
   fast.SetEnabled(true);
   slow.SetEnabled(true);
-  loop.PumpFor(300);
-  // fast at ~30, 60, 90 until slow disables it at ~100; slow again at ~200. A loaded machine may
+  loop.PumpFor(250);
+  // fast at ~30, 60, 90 until slow disables it at ~100; slow again at ~200, not yet at 300. A loaded machine may
   // delay a tick and so drop one of fast's, never reorder them.
   std::string order;
   for (const auto& [who, at] : fired) order += who;
