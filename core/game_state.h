@@ -4,6 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <string>
+
+#include "core/user_record.h"
 
 namespace kavo {
 
@@ -14,10 +18,23 @@ struct GameState {
   bool g_bFirstDealCard = false;  // the next own DealCard starts a hand
   std::int16_t g_nBlackAceShown = 0;
   bool g_bSkipPassBubble = false;  // the next pass shows no bubble
+  bool g_bSettlementStarted = false;  // from the first settlement record until the board is shown
 
   // Wealth multiplier of the room, and the one announced with each position's user (0 none).
   std::int32_t isWealthMutiple = 0;
   std::array<std::int32_t, 4> g_SeatWealthMult{};
+
+  // Login answers. g_bHandDealt: 1 once a hand was dealt since the last login answer.
+  bool g_bLoggedIn = false;
+  std::int16_t g_bHandDealt = 0;
+  bool g_bTimeLimit = false;  // the next seating message shows the entering display once
+  std::string g_sWaitPageUrl;  // the seat-shuffle wait page, from the accepted login's address
+
+  // The users by display position (0 the user).
+  std::array<UserRecord, 4> g_Users{};
+
+  // The address each browser pane was last navigated to, by the pane's name.
+  std::map<std::string, std::string> paneLocations;
 };
 
 }  // namespace kavo

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/game_message.h"
+
 namespace kavo {
 
 struct SchedulerState {
@@ -13,6 +15,15 @@ struct SchedulerState {
   // The reconnection attempts since the reconnection window was loaded, and its countdown.
   std::int16_t g_nReconnectTries = 0;
   std::int16_t g_nReconnectSecs = 0;
+
+  // Consecutive own-turn time-outs that switch to automatic play; 0 before the first accepted login.
+  std::int16_t g_nTimeoutLimit = 0;
+
+  // Plug-in records held back from the first settlement record of a hand until the next deal.
+  bool g_bPropHold129 = false;
+  bool g_bPropHold386 = false;
+  GameMessage g_PropHoldMsg129;
+  GameMessage g_PropHoldMsg386;
 };
 
 }  // namespace kavo

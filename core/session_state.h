@@ -29,6 +29,11 @@ struct SessionState {
   std::int16_t g_nCmdField15 = 0;   // 15
   bool g_bSpectator = false;
 
+  // Automatic fast play (the boss-key mode) and the seconds given to each own turn.
+  bool g_bAutoPlay = false;
+  bool g_bFastSilent = false;
+  std::int16_t g_nTurnSeconds = 0;
+
   // The client's first record, built once and reused by every reconnection.
   GameMessage g_LoginPacket;
 
