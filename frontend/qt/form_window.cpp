@@ -1,6 +1,7 @@
 #include "frontend/qt/form_window.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
