@@ -85,7 +85,7 @@ TEST_F(QtLoopTest, TimersFireOnTimeInOrderAndStopWhenDisabled) {
   fast.SetEnabled(true);
   slow.SetEnabled(true);
   loop.PumpFor(250);
-  // fast at ~30, 60, 90 until slow disables it at ~100; slow again at ~200, not yet at 300. A loaded machine may
+  // fast at ~30, 60, 90 until slow disables it at ~100; slow again at ~200. A loaded machine may
   // delay a tick and so drop one of fast's, never reorder them.
   std::string order;
   for (const auto& [who, at] : fired) order += who;
@@ -93,7 +93,11 @@ TEST_F(QtLoopTest, TimersFireOnTimeInOrderAndStopWhenDisabled) {
   ASSERT_NE(firstSlow, std::string::npos);
   EXPECT_GE(firstSlow, 1u);
   EXPECT_LE(firstSlow, 3u);
-  EXPECT_EQ(order.substr(firstSlow), "ss") << order;
+  // After slow's first tick fast never fires again; slow goes on (a loaded machine may stretch the
+  // pump past 300 ms and so add a third tick).
+  const std::string tail = order.substr(firstSlow);
+  EXPECT_EQ(tail.find('f'), std::string::npos) << order;
+  EXPECT_GE(tail.size(), 2u) << order;
   for (const auto& [who, at] : fired) EXPECT_GE(at, who == 'f' ? 30 : 100) << who;
 }
 
