@@ -24,6 +24,9 @@ struct GameState {
   std::int32_t isWealthMutiple = 0;
   std::array<std::int32_t, 4> g_SeatWealthMult{};
 
+  // The toolbar's pressed flags; element 2 (Start) is set once the user has declared ready.
+  std::array<bool, 9> g_bAnNiuState{};
+
   // Login answers. g_bHandDealt: 1 once a hand was dealt since the last login answer.
   bool g_bLoggedIn = false;
   std::int16_t g_bHandDealt = 0;

@@ -9,6 +9,11 @@
 namespace kavo {
 
 struct SchedulerState {
+  // The login task (sends the stored login record once connected) and the link watch.
+  bool g_vLoginPending = false;
+  std::int32_t g_vLoginTick = 0;
+  bool g_vWatchLink = false;
+  std::int32_t g_vWatchTick = 0;
   // The call clock's run flag and its ticks.
   bool g_bClockRunning = false;
   std::int16_t g_nClockTicks = 0;

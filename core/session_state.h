@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/game_message.h"
+#include "platform/forms/form.h"
 
 namespace kavo {
 
@@ -38,6 +39,7 @@ struct SessionState {
   GameMessage g_LoginPacket;
 
   // The table window's previous window procedure while it is subclassed.
+  forms::WindowProc g_lOldWndProc;
   bool g_bSubclassed = false;
 
   // Start-up flags.
