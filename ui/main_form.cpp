@@ -1,5 +1,6 @@
 #include "ui/main_form.h"
 
+#include "cardplay/table_design.h"
 #include "core/client.h"
 #include "core/startup.h"
 
@@ -38,8 +39,8 @@ MainForm::MainForm(Desktop& desktop, Client& client)
       cardImage1(Pic1, "cardImage1"),
       cardImage2(Pic1, "cardImage2"),
       cardImage3(Pic1, "cardImage3"),
-      shanImage(Pic1, "shanImage"),
-      Speak(Pic1, "Speak"),
+      shanImage(Pic1, "shanImage", 3),
+      Speak(Pic1, "Speak", 4),
       ImagA(Pic1, "ImagA"),
       Operation(Pic1, "Operation"),
       jiaoPai(Pic1, "jiaoPai"),
@@ -85,6 +86,7 @@ void MainForm::SetUpDesign() {
   pic4.SetVisible(false);
   for (forms::Timer* t : {&TimerBong, &TimerKeepAlive, &TimerShuffle, &TimerMusic, &TimerProp, &Timerformer})
     t->SetEnabled(false);
+  ApplyTableDesign(*this);
 }
 
 void MainForm::WireEvents() {}
