@@ -9,6 +9,7 @@
 #include "core/game_state.h"
 #include "core/net_state.h"
 #include "core/scheduler_state.h"
+#include "core/seam_probe.h"
 #include "core/session_state.h"
 #include "core/settings.h"
 #include "platform/forms/forms.h"
@@ -51,6 +52,9 @@ class Client {
   PropsState props;
   Settings settings;
   PictureTables pics;
+
+  // Calls into entry points that are not built yet (tests watch them).
+  SeamProbe seams;
 
   // Windows. The table window lives for the whole run; the others are loaded on first touch.
   MainForm& Main() { return *mainForm_; }
