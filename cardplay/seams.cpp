@@ -5,11 +5,11 @@
 
 namespace kavo {
 
-void PlaySelectedCards(Client&, int) {}
-void SuggestLead(Client&) {}
+void PlaySelectedCards(Client& c, int unused) { c.seams.Called("PlaySelectedCards", unused); }
+void SuggestLead(Client& c) { c.seams.Called("SuggestLead"); }
 void ShowCardPicture(Client&, std::int16_t, std::int16_t, std::int16_t) {}
 void SortHand(Client&, std::uint8_t, std::int16_t, std::int16_t, std::int16_t) {}
-void ShowHandSettlement(Client&) {}
+void ShowHandSettlement(Client& c) { c.seams.Called("ShowHandSettlement"); }
 void SaveHandRecord(Client&, std::int16_t) {}
 void LoadHandRecord(Client&, std::int16_t) {}
 

@@ -1,7 +1,10 @@
 // The props plug-in binding's state as the rest of the client reads it.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/com/object.h"
 
@@ -18,6 +21,32 @@ struct PropsState {
   // 1 while a settlement waits for the plug-in; closing the plug-in meanwhile is deferred.
   std::int16_t g_nPropSettleState = 0;
   bool g_bPropCloseDeferred = false;
+
+  // The scheduler's props task runs while this is set (from the plug-in's start to its close).
+  bool g_bPropRunning = false;
+  // The last output fetched from the plug-in: its type (0..5, -1 none), text, record, notice
+  // geometry (Width, Height, Left, Top) and style (0 To 4), and a picture that is kept, not shown.
+  std::int16_t g_nPropOutType = 0;
+  std::string g_sPropOutText;
+  std::vector<std::uint8_t> g_PropOutPacket;
+  std::vector<long> g_lPropOutGeom;
+  std::vector<long> g_lPropOutStyle = std::vector<long>(5);
+  com::Variant g_PropOutPicture;
+
+  // The fourth settlement record of the hand arrived; the board is still to be shown.
+  bool g_bEndPending = false;
+  // The plug-in's end-of-hand contribution by display position: score lines, bonus amounts and
+  // the chest rewards (0 To 1, 0 To 3).
+  std::array<std::string, 4> g_sPropScoreLines{};
+  std::array<double, 4> g_dblPropBonus{};
+  std::array<std::array<std::string, 4>, 2> g_sRewardInfo{};
+
+  // The treasure-chest choice: its countdown runs, ticks (20 to a second), seconds left, and
+  // whether the user's chest was already clicked.
+  bool g_bChestCountdown = false;
+  std::int16_t g_nChestTicks = 0;
+  std::int16_t g_nChestSecs = 0;
+  bool g_bChestChosen = false;
 };
 
 }  // namespace kavo

@@ -54,7 +54,9 @@ struct ClientFixture {
   FakeSocket* socket = nullptr;  // owned by the client's table window
   std::unique_ptr<Client> client;
 
-  ClientFixture() {
+  // The loop's clocks may start anywhere, e.g. just before midnight or the tick counter's wrap.
+  explicit ClientFixture(std::int64_t startTick = 1'000'000, double startDaySeconds = 12 * 3600.0)
+      : loop(startTick, startDaySeconds) {
     process.SetAppPath(runtime.path());
     auto s = std::make_unique<FakeSocket>();
     socket = s.get();
