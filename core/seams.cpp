@@ -8,7 +8,7 @@
 namespace kavo {
 
 void SendLeaveTable(Client&) {}
-void ResetSession(Client&) {}
+void ResetSession(Client& c) { c.seams.Called("ResetSession"); }
 void ReconnectServer(Client&) {}
 void ConnectToSock5Server(Client&, Socket&) {}
 void HandleSocks5Reply(Client&, Socket&) {}

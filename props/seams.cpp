@@ -8,9 +8,11 @@ namespace kavo {
 bool InitGameDll(Client&) { return false; }
 void CloseGameDll(Client&, int&) {}
 void ResetPropDisplay(Client&) {}
-void ShowPropMessage(Client&, std::string&, std::vector<long>&, std::vector<long>&) {}
-void PostSystemMessage(Client&, const std::string&) {}
-void PlayBaoXiang(Client&) {}
-void OpenChests(Client&, int&) {}
+void ShowPropMessage(Client& c, std::string& text, std::vector<long>& geometry, std::vector<long>& style) {
+  c.seams.Called("ShowPropMessage", text, static_cast<long>(geometry.size()), static_cast<long>(style.size()));
+}
+void PostSystemMessage(Client& c, const std::string& text) { c.seams.Called("PostSystemMessage", text); }
+void PlayBaoXiang(Client& c) { c.seams.Called("PlayBaoXiang"); }
+void OpenChests(Client& c, int& chest) { c.seams.Called("OpenChests", chest); }
 
 }  // namespace kavo

@@ -7,8 +7,10 @@ namespace kavo {
 
 void InitSoundFiles(Client&) {}
 void InitSound(Client&) {}
-void PlaySound(Client&, const std::string&, bool, long) {}
-void SetSoundVolume(Client&, long) {}
+void PlaySound(Client& c, const std::string& file, bool loop, long position) {
+  c.seams.Called("PlaySound", file, loop, position);
+}
+void SetSoundVolume(Client& c, long volume) { c.seams.Called("SetSoundVolume", volume); }
 void StopSound(Client&) {}
 void StopMusic(Client&) {}
 
