@@ -16,30 +16,15 @@ namespace kavo::qt {
 
 namespace {
 
-std::int64_t MonotonicMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
-}
-
-double LocalDaySeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  time_t secs = ts.tv_sec;
-  tm local{};
-  localtime_r(&secs, &local);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + ts.tv_nsec / 1e9;
-}
-
 // QTimer takes an int of milliseconds; a day is far enough for a wait that is re-armed anyway.
 int TimerMs(std::int64_t ms) { return static_cast<int>(std::clamp<std::int64_t>(ms, 0, 86'400'000)); }
 
 }  // namespace
 
 QtLoop::QtLoop()
-    : start_(MonotonicMs()), schedule_(std::make_unique<QTimer>()), wakeContext_(std::make_unique<QObject>()) {
+    : start_(RealMonotonicMs()), schedule_(std::make_unique<QTimer>()), wakeContext_(std::make_unique<QObject>()) {
   tickBase_ = start_;
-  daySecondsBase_ = LocalDaySeconds();
+  daySecondsBase_ = RealLocalDaySeconds();
   schedule_->setSingleShot(true);
   // Coarse timers may fire 5 % early or late; the game's short animation timers would stutter.
   schedule_->setTimerType(Qt::PreciseTimer);
@@ -52,7 +37,7 @@ QtLoop::~QtLoop() {
   retired_.clear();
 }
 
-std::int64_t QtLoop::MonoMs() const { return MonotonicMs() - start_; }
+std::int64_t QtLoop::MonoMs() const { return RealMonotonicMs() - start_; }
 
 void QtLoop::Sleep(int ms) {
   if (ms <= 0) return;

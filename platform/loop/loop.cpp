@@ -175,14 +175,13 @@ void Loop::Quit() {
 
 // ---- PollLoop ---------------------------------------------------------------------------------
 
-namespace {
-std::int64_t MonotonicMs() {
+std::int64_t RealMonotonicMs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
 }
 
-double LocalDaySeconds() {
+double RealLocalDaySeconds() {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
   time_t secs = ts.tv_sec;
@@ -190,14 +189,13 @@ double LocalDaySeconds() {
   localtime_r(&secs, &local);
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + ts.tv_nsec / 1e9;
 }
-}  // namespace
 
-PollLoop::PollLoop() : start_(MonotonicMs()) {
+PollLoop::PollLoop() : start_(RealMonotonicMs()) {
   tickBase_ = start_;
-  daySecondsBase_ = LocalDaySeconds();
+  daySecondsBase_ = RealLocalDaySeconds();
 }
 
-std::int64_t PollLoop::MonoMs() const { return MonotonicMs() - start_; }
+std::int64_t PollLoop::MonoMs() const { return RealMonotonicMs() - start_; }
 
 void PollLoop::Sleep(int ms) {
   if (ms <= 0) return;

@@ -16,6 +16,11 @@ namespace kavo {
 
 class Loop;
 
+// The real clocks the real-time drivers read: monotonic milliseconds, and seconds since local
+// midnight (fractional).
+std::int64_t RealMonotonicMs();
+double RealLocalDaySeconds();
+
 // A timer control. Interval in milliseconds; Interval 0 never fires; setting Enabled to true (or
 // changing Interval while enabled) restarts the count. After each firing the next one is due
 // Interval after the firing, so a late tick never produces a burst. A handler that pumps events can
