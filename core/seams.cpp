@@ -7,10 +7,10 @@
 
 namespace kavo {
 
-void SendLeaveTable(Client&) {}
+void SendLeaveTable(Client& c) { c.seams.Called("SendLeaveTable"); }
 void ResetSession(Client& c) { c.seams.Called("ResetSession"); }
 void ReconnectServer(Client&) {}
-void ConnectToSock5Server(Client&, Socket&) {}
+void ConnectToSock5Server(Client& c, Socket&) { c.seams.Called("ConnectToSock5Server"); }
 void HandleSocks5Reply(Client&, Socket&) {}
 
 void HandleDealCard(Client&, GameMessage&) {}
