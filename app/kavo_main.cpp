@@ -1,7 +1,32 @@
-// The table client. Wires the platform, the front end and the system together.
-#include "platform/loop/loop.h"
+// The table client. Wires the platform, the Qt front end and the system together: the lobby starts
+// it with its command line, and the table window's load event does everything else, so main only
+// makes the pieces, loads that window and runs the loop. Without a display it runs offscreen
+// (message boxes then write to standard error).
+#include <QApplication>
+#include <memory>
 
-int main() {
-  kavo::PollLoop loop;
+#include "core/client.h"
+#include "frontend/qt/qt_loop.h"
+#include "frontend/qt/window_host.h"
+#include "platform/forms/desktop.h"
+#include "platform/net/tcp_socket.h"
+#include "platform/process/process.h"
+#include "platform/winmsg/bus.h"
+
+int main(int argc, char** argv) {
+  // The command line is taken before Qt removes the arguments it understands from argv.
+  kavo::Process process("kavo", argc, argv);
+  kavo::qt::UseOffscreenWithoutDisplay();
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("kavo"));
+
+  kavo::qt::QtLoop loop;
+  kavo::forms::Desktop desktop(loop);
+  kavo::qt::WindowHost host(desktop, loop);
+  kavo::winmsg::Bus bus(loop);
+  kavo::Client client(kavo::Client::Platform{loop, process, desktop, bus}, std::make_unique<kavo::TcpSocket>(loop));
+
+  client.Main().Load();
+  loop.Run();
   return 0;
 }

@@ -20,6 +20,22 @@ struct GameState {
   bool g_bSkipPassBubble = false;  // the next pass shows no bubble
   bool g_bSettlementStarted = false;  // from the first settlement record until the board is shown
 
+  // The turn clock acts at a time-out (the clock belongs to the user's turn); the user must lead;
+  // the boss key's automatic play.
+  bool g_bTimeoutActs = false;
+  bool g_bMustLead = false;
+  bool g_bBossKeyOn = false;
+  bool g_bMyTurn = false;             // the turn is the user's
+  std::int16_t g_nHandNo = 0;         // hands played at this table
+
+  // Seating: users counted at the table, the table made ready for the next hand, and the
+  // seat-shuffle wait with its cycling captions.
+  std::int16_t g_nSeatedUsers = 0;
+  bool g_bTablePrepared = false;
+  bool g_bSeatShuffle = false;
+  std::int16_t g_nShuffleTextIdx = 0;
+  std::array<std::string, 4> g_sShuffleTexts{};
+
   // Wealth multiplier of the room, and the one announced with each position's user (0 none).
   std::int32_t isWealthMutiple = 0;
   std::array<std::int32_t, 4> g_SeatWealthMult{};

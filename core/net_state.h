@@ -26,10 +26,11 @@ struct NetState {
   bool g_bGameLink = true;  // received bytes belong to the game, not to the proxy handshake
   std::string g_sChatText;
 
-  // The proxy handshake's reply ring.
-  std::array<std::uint8_t, kSocks5RingSize> g_Socks5Ring{};
-  std::int32_t g_lSocks5Read = 0;
-  std::int32_t g_lSocks5Write = 0;
+  // The proxy handshake's reply ring: bytes received while g_bGameLink is false. Every reply is
+  // stored from the start again, so the read position stays 0.
+  std::array<std::uint8_t, kSocks5RingSize> g_SocksRing{};
+  std::int32_t g_lSocksRead = 0;
+  std::int32_t g_vSocksWrite = 0;
 };
 
 // Bytes waiting between a read and a write position.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/game_message.h"
 
@@ -14,6 +15,25 @@ struct SchedulerState {
   std::int32_t g_vLoginTick = 0;
   bool g_vWatchLink = false;
   std::int32_t g_vWatchTick = 0;
+  // The send and receive tasks (enabled by queueing and by arriving bytes), the chat-button blink
+  // and the turn and ready clocks.
+  bool g_vSendPending = false;
+  std::int32_t g_vSendTick = 0;
+  bool g_vRecvPending = false;
+  std::int32_t g_vRecvTick = 0;
+  bool g_vBlinkChat = false;
+  std::int32_t g_vBlinkTick = 0;
+  bool g_vTurnCountdown = false;
+  std::int32_t g_vTurnTick = 0;
+  bool g_vReadyCountdown = false;
+  std::int32_t g_vReadyTick = 0;
+  // The seconds shown by the table clock (the call, turn and ready clocks share it), and the
+  // monotonic time of the call clock's last step (none before its first).
+  std::int16_t g_nCountdown = 0;
+  std::optional<std::int64_t> callClockLastStepMs;
+  // Receive turns without a record during a hand, and the chat-button blinks still to come.
+  std::int32_t g_lNoRecordTurns = 0;
+  std::int16_t g_nChatBlink = 0;
   // The call clock's run flag and its ticks.
   bool g_bClockRunning = false;
   std::int16_t g_nClockTicks = 0;
@@ -23,6 +43,7 @@ struct SchedulerState {
 
   // Consecutive own-turn time-outs that switch to automatic play; 0 before the first accepted login.
   std::int16_t g_nTimeoutLimit = 0;
+  std::int16_t g_nTimeoutCount = 0;
 
   // Plug-in records held back from the first settlement record of a hand until the next deal.
   bool g_bPropHold129 = false;

@@ -11,18 +11,18 @@ void SendLeaveTable(Client& c) { c.seams.Called("SendLeaveTable"); }
 void ResetSession(Client& c) { c.seams.Called("ResetSession"); }
 void ReconnectServer(Client&) {}
 void ConnectToSock5Server(Client& c, Socket&) { c.seams.Called("ConnectToSock5Server"); }
-void HandleSocks5Reply(Client&, Socket&) {}
+void HandleSocks5Reply(Client& c, Socket&) { c.seams.Called("HandleSocks5Reply"); }
 
-void HandleDealCard(Client&, GameMessage&) {}
-void HandleShowAceTurn(Client&, GameMessage&) {}
-void HandleShowAce(Client&, GameMessage&) {}
-void HandleSeatPlayed(Client&, GameMessage&) {}
-void HandleSettlement(Client&, GameMessage&) {}
-void HandleTableState(Client&, GameMessage&) {}
-void HandleUserInfo(Client&, GameMessage&) {}
-void HandleUserLeft(Client&, GameMessage&) {}
-void HandleLeaveNotice(Client&, GameMessage&) {}
-void HandleUserReady(Client&, GameMessage&) {}
-void OnChatMessage(Client&, GameMessage&) {}
+void HandleDealCard(Client& c, GameMessage&) { c.seams.Called("HandleDealCard"); }
+void HandleShowAceTurn(Client& c, GameMessage&) { c.seams.Called("HandleShowAceTurn"); }
+void HandleShowAce(Client& c, GameMessage&) { c.seams.Called("HandleShowAce"); }
+void HandleSeatPlayed(Client& c, GameMessage&) { c.seams.Called("HandleSeatPlayed"); }
+void HandleSettlement(Client& c, GameMessage&) { c.seams.Called("HandleSettlement"); }
+void HandleTableState(Client& c, GameMessage&) { c.seams.Called("HandleTableState"); }
+void HandleUserInfo(Client& c, GameMessage&) { c.seams.Called("HandleUserInfo"); }
+void HandleUserLeft(Client& c, GameMessage&) { c.seams.Called("HandleUserLeft"); }
+void HandleLeaveNotice(Client& c, GameMessage&) { c.seams.Called("HandleLeaveNotice"); }
+void HandleUserReady(Client& c, GameMessage&) { c.seams.Called("HandleUserReady"); }
+void OnChatMessage(Client& c, GameMessage&) { c.seams.Called("OnChatMessage"); }
 
 }  // namespace kavo

@@ -2,12 +2,17 @@
 // start-up, and the table colour. None survives from one run to the next.
 #pragma once
 
+#include <array>
+#include <string>
+
 namespace kavo {
 
 struct Settings {
   bool g_bMusicOn = false;
   bool g_bEffectsOn = false;
   bool g_bVoiceOn = false;
+  // Full paths of the music-folder sounds; element 1 is the background loop.
+  std::array<std::string, 101> g_sSoundFiles{};
   float g_sngScaleX = 1.0f;
   float g_sngScaleY = 1.0f;
   bool g_bBlueTable = false;

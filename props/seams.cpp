@@ -6,7 +6,7 @@
 namespace kavo {
 
 bool InitGameDll(Client&) { return false; }
-void CloseGameDll(Client&, int&) {}
+void CloseGameDll(Client& c, int& code) { c.seams.Called("CloseGameDll", code); }
 void ResetPropDisplay(Client&) {}
 void ShowPropMessage(Client& c, std::string& text, std::vector<long>& geometry, std::vector<long>& style) {
   c.seams.Called("ShowPropMessage", text, static_cast<long>(geometry.size()), static_cast<long>(style.size()));

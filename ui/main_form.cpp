@@ -3,6 +3,8 @@
 #include "cardplay/table_design.h"
 #include "core/client.h"
 #include "core/startup.h"
+#include "core/transport.h"
+#include "ui/window_link.h"
 
 namespace kavo {
 
@@ -15,6 +17,11 @@ MainForm::MainForm(Desktop& desktop, Client& client)
       Skin(*this, "Skin"),
       pic3(*this, "pic3"),
       pic4(*this, "pic4"),
+      ImgIcon(*this, "ImgIcon"),
+      ImgClose(*this, "ImgClose", 4),
+      ImgMin(*this, "ImgMin", 4),
+      LbMove(*this, "LbMove"),
+      lcaption(*this, "lcaption"),
       imgDilan(Pic1, "imgDilan"),
       imgDinglan(Pic1, "imgDinglan"),
       Sysmsg(Pic1, "Sysmsg", 2),
@@ -65,6 +72,7 @@ MainForm::MainForm(Desktop& desktop, Client& client)
       client_(&client) {
   SetUpDesign();
   WireEvents();
+  link_ = std::make_unique<WindowLink>(client.bus(), *this);
 }
 
 MainForm::~MainForm() = default;
@@ -75,21 +83,80 @@ void MainForm::SetSocket(std::unique_ptr<Socket> socket) {
 }
 
 void MainForm::SetUpDesign() {
-  // The window as designed: borderless, minimised until the table is complete, the table picture
-  // in pixels. The remaining design values are set by the rooms that place the controls.
+  // The window as designed: borderless, minimised until the table is complete, the 1024 x 768
+  // table filling it. The layout at start-up moves most controls; these are their places before.
+  SetCaption("逐星牌");
   SetBorderStyle(kBorderNone);
   SetWindowState(kWindowMinimized);
+  Move(0, 0, 15360, 11520);
+  LoadDesignPictures();
+
+  Pic1.SetBorderStyle(0);
+  Pic1.Move(0, 0, 15360, 11520);
   Pic1.SetScaleMode(kScalePixels);
-  Pic2.SetVisible(false);
-  Skin.SetVisible(false);
-  pic3.SetVisible(false);
-  pic4.SetVisible(false);
+  for (PictureBox* p : {&Pic2, &Skin, &pic3, &pic4}) {
+    p->SetVisible(false);
+    p->SetBorderStyle(0);
+    p->SetAutoSize(true);
+  }
+
+  // The frame's parts lie under the table until the frame is painted.
+  ImgIcon.Move(0, 0, 375, 255);
+  for (ControlArray<Image>* button : {&ImgClose, &ImgMin}) {
+    Image& visible = button->At(0);
+    visible.Move(0, 0, 240, 240);
+    visible.SetMousePointer(kPointerCustom);
+    visible.SetMouseIcon(MouseIcon());
+    for (int i = 1; i <= 3; ++i) button->At(i).SetVisible(false);
+  }
+  ImgClose.At(0).SetToolTipText("关闭");
+  ImgMin.At(0).SetToolTipText("最小化");
+  LbMove.SetBackStyle(kBackTransparent);
+  LbMove.Move(0, 0, 3135, 345);
+  lcaption.SetBackStyle(kBackTransparent);
+  lcaption.SetAutoSize(true);
+  lcaption.SetFont(StdFont{.Name = "宋体", .Size = 10.5, .Bold = true});
+  lcaption.SetForeColor(kVbRed);
+  lcaption.SetCaption("逐星牌");
+  lcaption.Move(300, 25);
+
+  // Inside the table, in pixels.
+  imgDinglan.Move(0, 0);
+  imgDilan.Move(0, 768 - imgDilan.Height());
+  for (int i = 0; i < 2; ++i) Sysmsg.At(i).Move(312, 696 + 13 * i, 281, 13);
+  Location.SetBackStyle(kBackTransparent);
+  Location.SetAutoSize(true);
+  Location.SetFontSize(12);
+  Location.SetForeColor(kVbWhite);
+  Location.Move(760, 668);
+  WebBrowser1.Move(472, 536, 81, 41);
+  WebBrowser2.Move(488, 600, 73, 41);
+  WebBrowser1.SetVisible(false);
+  WebBrowser2.SetVisible(false);
+  ImgShuffle.Move(422, 366);
+  ImgShuffle.SetVisible(false);
+  LblShuffle.SetBackStyle(kBackTransparent);
+  LblShuffle.SetForeColor(kVbWhite);
+  LblShuffle.Move(452, 376, 150, 16);
+  LblShuffle.SetVisible(false);
+
+  TimerBong.SetInterval(50);
+  TimerKeepAlive.SetInterval(5000);
+  TimerShuffle.SetInterval(300);
+  TimerMusic.SetInterval(500);
+  TimerProp.SetInterval(50);
+  Timerformer.SetInterval(3000);
   for (forms::Timer* t : {&TimerBong, &TimerKeepAlive, &TimerShuffle, &TimerMusic, &TimerProp, &Timerformer})
     t->SetEnabled(false);
   ApplyTableDesign(*this);
 }
 
-void MainForm::WireEvents() {}
+void MainForm::WireEvents() {
+  if (winsock_) {
+    winsock_->OnDataArrival = [this](long bytesTotal) { Winsock1_DataArrival(*client_, bytesTotal); };
+    winsock_->OnClose = [this] { Winsock1_Close(*client_); };
+  }
+}
 
 void MainForm::Form_Load() { MainForm_Load(*client_); }
 void MainForm::Form_Activate() { MainForm_Activate(*client_); }

@@ -14,6 +14,7 @@
 namespace kavo {
 
 class Client;
+class WindowLink;
 
 class MainForm : public forms::Form {
  public:
@@ -33,6 +34,13 @@ class MainForm : public forms::Form {
   forms::PictureBox Skin;  // hidden: the pieces of the skin frame
   forms::PictureBox pic3;  // hidden: the normal table
   forms::PictureBox pic4;  // hidden: the blue table
+
+  // ---- The painted frame's parts (on the form, twips) ----
+  forms::Image ImgIcon;
+  forms::ControlArray<forms::Image> ImgClose;  // 0 the button; 1..3 hidden: normal, hover, pressed
+  forms::ControlArray<forms::Image> ImgMin;    // the same for the minimise button
+  forms::Label LbMove;                         // the drag strip of the title bar
+  forms::Label lcaption;                       // the caption on the title strip
 
   // ---- Inside Pic1 ----
   forms::Image imgDilan;
@@ -91,12 +99,24 @@ class MainForm : public forms::Form {
   // Tests and the program hand in the socket implementation (TcpSocket or FakeSocket).
   void SetSocket(std::unique_ptr<Socket> socket);
 
+  // ---- Members of the window ----
+  // Both frame buttons show their normal pictures.
+  bool m_bChromeAtRest = false;
+  // The chat box asked for its prefix to be removed at the next change.
+  bool m_bPrefixBroken = false;
+
+  // How the lobby reaches this window: found by its caption, answered by its window procedure.
+  WindowLink& Link() const { return *link_; }
+
  private:
   void SetUpDesign();
+  // The pictures that belong to the window's design (tables, bars, skin, frame buttons).
+  void LoadDesignPictures();
   void WireEvents();
 
   Client* client_;
   std::unique_ptr<Socket> winsock_;
+  std::unique_ptr<WindowLink> link_;
 };
 
 }  // namespace kavo

@@ -5,7 +5,6 @@
 
 namespace kavo {
 
-void PaintSkinFrame(Client&) {}
 void jiaoPai_Click(Client& c, int index) { c.seams.Called("jiaoPai_Click", index); }
 void Pic1_KeyDown(Client& c, int keyCode, int shift) { c.seams.Called("Pic1_KeyDown", keyCode, shift); }
 void Operation_Click(Client& c, int index) { c.seams.Called("Operation_Click", index); }

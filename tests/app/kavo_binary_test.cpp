@@ -1,0 +1,89 @@
+// The built client as the lobby starts it: offscreen, in a runtime folder of its own, against the
+// scripted game server on loopback.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "tests/app/child_process.h"
+#include "tests/lobby_peer/lobby_peer_process.h"
+#include "tests/peers/game_server_peer.h"
+
+namespace kavo {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ChildProcess;
+
+constexpr int kLimitMs = 20'000;
+
+class KavoBinary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kavo-binary-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    runtime_ = dir_ + "/run";
+    // The lobby stand-in inherits the test's environment, so both meet in the same folder.
+    setenv("KAVO_RUNTIME_DIR", runtime_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("KAVO_RUNTIME_DIR");
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  std::unique_ptr<ChildProcess> StartClient(const std::string& line) {
+    std::vector<std::string> args;
+    if (!line.empty()) args.push_back(line);
+    return std::make_unique<ChildProcess>(KAVO_BINARY, args,
+                                          std::map<std::string, std::string>{{"QT_QPA_PLATFORM", "offscreen"},
+                                                                             {"KAVO_RUNTIME_DIR", runtime_},
+                                                                             {"XDG_RUNTIME_DIR", dir_},
+                                                                             {"DISPLAY", ""},
+                                                                             {"WAYLAND_DISPLAY", ""}});
+  }
+  static std::string DirectLine(int port, const std::string& lobby = "") {
+    return "acc$key$127.0.0.1$" + std::to_string(port) + "$Room$0$$0$$$0$" + lobby + "$$0$0$";
+  }
+
+  std::string dir_;
+  std::string runtime_;
+};
+
+TEST_F(KavoBinary, EmptyCommandLineIsRefused) {
+  auto client = StartClient("");
+  ASSERT_TRUE(client->Started());
+  EXPECT_EQ(client->Wait(kLimitMs), 0);
+  EXPECT_NE(client->Stderr().find("本游戏需从游戏大厅中启动！"), std::string::npos) << client->Stderr();
+}
+
+TEST_F(KavoBinary, SecondCopyIsRefusedWhileOneRuns) {
+  peers::GameServerPeer server;
+  auto first = StartClient(DirectLine(server.Port()));
+  // Connected: the first copy is past its instance test and holds the lock.
+  ASSERT_TRUE(server.WaitForClient(std::chrono::milliseconds(kLimitMs))) << first->Stderr();
+
+  auto second = StartClient(DirectLine(server.Port()));
+  EXPECT_EQ(second->Wait(kLimitMs), 0);
+  EXPECT_NE(second->Stderr().find("逐星牌已经运行！"), std::string::npos) << second->Stderr();
+  EXPECT_EQ(server.ClientsAccepted(), 1);
+  EXPECT_TRUE(first->Running());
+}
+
+TEST_F(KavoBinary, DirectLineRestoresTheLobbyAndConnects) {
+  testpeer::LobbyPeerProcess lobby(KAVO_LOBBY_PEER, "LOBBY");
+  ASSERT_TRUE(lobby.Ready());
+  peers::GameServerPeer server;
+  auto client = StartClient(DirectLine(server.Port(), "LOBBY"));
+  EXPECT_TRUE(lobby.WaitForLine("got send 0x112 0xf120 0x0", nullptr, kLimitMs)) << client->Stderr();
+  ASSERT_TRUE(server.WaitForClient(std::chrono::milliseconds(kLimitMs))) << client->Stderr();
+  EXPECT_TRUE(client->Running());
+}
+
+}  // namespace
+}  // namespace kavo

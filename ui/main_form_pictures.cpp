@@ -1,0 +1,36 @@
+// The table window's design pictures come from the pictures embedded in the program, by the name
+// of the control that holds them.
+#include <memory>
+#include <string>
+
+#include "platform/resources/resources.h"
+#include "ui/main_form.h"
+
+namespace kavo {
+namespace {
+
+PicturePtr FormPicture(const std::string& name) {
+  auto picture = LoadFormPicture("MainForm." + name);
+  return picture ? std::make_shared<const Picture>(std::move(*picture)) : nullptr;
+}
+
+}  // namespace
+
+void MainForm::LoadDesignPictures() {
+  SetIcon(FormPicture("Icon"));
+  SetMouseIcon(FormPicture("MouseIcon"));
+  Pic1.SetPicture(FormPicture("Pic1"));
+  Pic2.SetPicture(FormPicture("Pic2"));
+  pic3.SetPicture(FormPicture("pic3"));
+  pic4.SetPicture(FormPicture("pic4"));
+  Skin.SetPicture(FormPicture("Skin"));
+  imgDilan.SetPicture(FormPicture("imgDilan"));
+  imgDinglan.SetPicture(FormPicture("imgDinglan"));
+  ImgShuffle.SetPicture(FormPicture("ImgShuffle"));
+  for (int i = 1; i <= 3; ++i) {
+    ImgClose.At(i).SetPicture(FormPicture("ImgClose_" + std::to_string(i)));
+    ImgMin.At(i).SetPicture(FormPicture("ImgMin_" + std::to_string(i)));
+  }
+}
+
+}  // namespace kavo
