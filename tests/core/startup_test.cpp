@@ -89,11 +89,19 @@ TEST_F(Startup, DirectLineConnectsAndWaitsMinimised) {
   EXPECT_EQ(c.game.g_sShuffleTexts[0], "正在随机换座中..");
   EXPECT_EQ(c.game.g_sShuffleTexts[3], "正在随机换座中.....");
   EXPECT_TRUE(m.m_bChromeAtRest);
+  EXPECT_TRUE(m.Chat.HasFocus());  // the window's activation gives the chat box the focus
   // The background loop starts at once.
   const std::vector<std::string> sound(calls.begin(), calls.begin() + 5);
   EXPECT_EQ(sound, (std::vector<std::string>{"InitSoundFiles", "InitSound", "StopSound",
                                              "PlaySound " + c.settings.g_sSoundFiles[1] + " true 0",
                                              "SetSoundVolume 3000"}));
+}
+
+TEST_F(Startup, HiddenChatBoxCannotTakeTheFocusAndNothingFails) {
+  c.Main().Chat.SetVisible(false);
+  ASSERT_TRUE(Start(kDirectLine));
+  EXPECT_FALSE(c.Main().Chat.HasFocus());
+  EXPECT_EQ(f.socket->Connects().size(), 1u);
 }
 
 TEST_F(Startup, PortsAboveTheSignedRangeConnect) {

@@ -84,8 +84,14 @@ TEST_F(Transport, FullReceiveRingRestoresTheLobbyAndEnds) {
 }
 
 TEST_F(Transport, DuringTheProxyHandshakeBytesGoToTheReplyRing) {
+  int judged = 0;
+  c.seams.onCall = [&](std::string_view name, const std::vector<std::string>&) {
+    // The handshake judges the reply once all bytes of the event are stored.
+    if (name == "HandleSocks5Reply" && c.net.g_vSocksWrite == 2) ++judged;
+  };
   c.net.g_bGameLink = false;
   f.socket->Deliver(std::vector<std::uint8_t>{5, 0});
+  EXPECT_EQ(judged, 1);
   EXPECT_EQ(RecvWaiting(), 0);
   EXPECT_FALSE(c.sched.g_vRecvPending);
   EXPECT_EQ(c.net.g_vSocksWrite, 2);
