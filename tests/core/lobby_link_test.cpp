@@ -339,24 +339,25 @@ TEST_F(LobbyLinkTest, EveryOtherMessageGoesToThePreviousProcedureWithItsResult) 
     std::uint32_t msg;
     std::string answer;
     std::vector<std::uint32_t> previous;
+    Lines toLobby;
   };
   const Case cases[] = {
-      {"send", LobbyMsgBusy, "sent 77", {LobbyMsgBusy}},
-      {"post", LobbyMsgBusy, "posted", {LobbyMsgBusy, LobbyMsgBusy}},
-      {"send", 0x401, "sent 77", {LobbyMsgBusy, LobbyMsgBusy, 0x401}},
+      {"send", LobbyMsgBusy, "sent 77", {LobbyMsgBusy}, {}},
+      {"post", LobbyMsgBusy, "posted", {LobbyMsgBusy, LobbyMsgBusy}, {}},
+      {"send", 0x401, "sent 77", {LobbyMsgBusy, LobbyMsgBusy, 0x401}, {}},
       // The four numbers of the link are answered here with 0 and never passed on.
-      {"send", LobbyMsgInHand, "sent 0", {LobbyMsgBusy, LobbyMsgBusy, 0x401}},
-      {"send", LobbyMsgStatus, "sent 0", {LobbyMsgBusy, LobbyMsgBusy, 0x401}},
+      {"send", LobbyMsgInHand, "sent 0", {LobbyMsgBusy, LobbyMsgBusy, 0x401}, {Got("post", LobbyMsgIdle)}},
+      {"send", LobbyMsgStatus, "sent 0", {LobbyMsgBusy, LobbyMsgBusy, 0x401}, {Got("post", LobbyMsgIdle)}},
+      {"send", LobbyMsgIdle, "sent 0", {LobbyMsgBusy, LobbyMsgBusy, 0x401}, {Got("post", LobbyMsgIdle)}},
+      {"send", LobbyMsgConnect, "sent 0", {LobbyMsgBusy, LobbyMsgBusy, 0x401}, {}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.how) + " " + Hex(k.msg));
     FromLobby(k.msg, k.how);
     EXPECT_EQ(lastAnswer_, k.answer);
     EXPECT_EQ(previous_, k.previous);
+    EXPECT_EQ(LobbyGot(), k.toLobby);
   }
-  EXPECT_EQ(WndProc(f.c(), 0, LobbyMsgIdle, 0, 0), 0);
-  EXPECT_EQ(WndProc(f.c(), 0, LobbyMsgConnect, 0, 0), 0);
-  EXPECT_EQ(previous_.size(), 3u);
 }
 
 }  // namespace
