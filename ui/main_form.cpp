@@ -2,6 +2,7 @@
 
 #include "cardplay/table_design.h"
 #include "core/client.h"
+#include "core/scheduler.h"
 #include "core/startup.h"
 #include "core/transport.h"
 #include "ui/window_link.h"
@@ -152,6 +153,8 @@ void MainForm::SetUpDesign() {
 }
 
 void MainForm::WireEvents() {
+  TimerBong.OnTimer = [this] { TimerBong_Timer(*client_); };
+  TimerKeepAlive.OnTimer = [this] { TimerKeepAlive_Timer(*client_); };
   if (winsock_) {
     winsock_->OnDataArrival = [this](long bytesTotal) { Winsock1_DataArrival(*client_, bytesTotal); };
     winsock_->OnClose = [this] { Winsock1_Close(*client_); };

@@ -1,0 +1,325 @@
+// The table clock as the scheduler runs it: the call clock on seconds of time, the turn clock with
+// its time-out actions, the ready clock with its automatic ready, and the chat-button blink.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "core/ad_pane.h"
+#include "platform/process/vb_convert.h"
+#include "tests/core/scheduler_fixture.h"
+#include "ui/table_handlers.h"
+
+namespace kavo {
+namespace {
+
+using testing::Record;
+using testing::SchedulerTest;
+using Calls = std::vector<std::string>;
+
+constexpr const char* kTickSound = "/sounds/tick.wav";
+constexpr forms::VbColor kRed = 255;
+constexpr forms::VbColor kGreen = 65280;
+
+class ClockTest : public SchedulerTest {
+ protected:
+  explicit ClockTest(std::int64_t startTick = 1'000'000, double startDaySeconds = 12 * 3600.0)
+      : SchedulerTest(startTick, startDaySeconds) {
+    c.game.g_bLoggedIn = true;
+    c.settings.g_bVoiceOn = true;
+    c.settings.g_sSoundFiles[6] = kTickSound;
+    c.session.g_nTurnSeconds = 10;
+  }
+
+  void StartTurnClock(int seconds, bool own = true) {
+    c.sched.g_nCountdown = static_cast<std::int16_t>(seconds);
+    c.sched.g_vTurnCountdown = true;
+    c.sched.g_vTurnTick = 0;
+    c.game.g_bTimeoutActs = own;
+    c.game.g_bMyTurn = own;
+    for (int i = 0; i < 3; ++i) c.Main().Operation.At(i).SetVisible(true);
+    c.Main().Time_Img.SetVisible(true);
+    c.Main().Number.SetVisible(true);
+  }
+
+  // A whole second of ticks; true when the clock stepped only at its last tick.
+  bool Second() {
+    const std::string before = c.Main().Number.Caption();
+    const std::size_t callsBefore = calls.size();
+    Tick(19);
+    const bool quiet = c.Main().Number.Caption() == before && calls.size() == callsBefore;
+    Tick();
+    return quiet;
+  }
+
+  // An own turn that times out at the next clock step.
+  void TimeOut() {
+    StartTurnClock(0);
+    Tick(20);
+  }
+
+  int Sounds() const { return CountCalls("PlaySound(" + std::string(kTickSound) + ",false,0)"); }
+};
+
+TEST_F(ClockTest, TheTurnClockCountsDownFromTenWithTheTickBelowSixAndThenTimesOut) {
+  StartTurnClock(10);
+  std::vector<std::string> shown;
+  std::vector<int> soundsAt;
+  for (int step = 1; step <= 10; ++step) {
+    const int soundsBefore = Sounds();
+    ASSERT_TRUE(Second()) << "the clock moved inside a second, step " << step;
+    shown.push_back(c.Main().Number.Caption());
+    EXPECT_EQ(c.Main().Number.ForeColor(), 10 - step < 6 ? kRed : kGreen) << step;
+    if (Sounds() > soundsBefore) soundsAt.push_back(10 - step);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"9", "8", "7", "6", "5", "4", "3", "2", "1", "0"}));
+  EXPECT_EQ(soundsAt, (std::vector<int>{5, 4, 3, 2, 1, 0}));
+  EXPECT_EQ(CountCalls("SetSoundVolume(3000)"), 6);
+  EXPECT_TRUE(c.game.g_bMyTurn);
+  calls.clear();
+
+  Second();  // the eleventh step: time is up
+  EXPECT_EQ(calls, (Calls{"Operation_Click(2)"}));  // the automatic pass, and nothing after it
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(c.Main().Operation.At(i).Visible()) << i;
+  EXPECT_FALSE(c.game.g_bMyTurn);
+  EXPECT_FALSE(c.Main().Time_Img.Visible());
+  EXPECT_FALSE(c.Main().Number.Visible());
+  EXPECT_EQ(c.sched.g_nCountdown, 10);
+  EXPECT_FALSE(c.sched.g_vTurnCountdown);
+}
+
+TEST_F(ClockTest, AnotherSeatsClockOnlyEnds) {
+  StartTurnClock(0, false);
+  Tick(20);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(c.sched.g_nTimeoutCount, 0);
+  EXPECT_FALSE(c.sched.g_vTurnCountdown);
+  EXPECT_FALSE(c.Main().Operation.At(0).Visible());
+}
+
+TEST_F(ClockTest, WhoHearsTheWarningTick) {
+  struct Case {
+    const char* what;
+    int clock;  // 0 call, 1 turn, 2 ready
+    bool voice, fast;
+    int sounds;
+  };
+  const Case cases[] = {
+      {"turn clock", 1, true, false, 1},  {"turn clock in fast mode", 1, true, true, 1},
+      {"turn clock, voice off", 1, false, false, 0}, {"call clock", 0, true, false, 1},
+      {"call clock in fast mode", 0, true, true, 0}, {"ready clock", 2, true, false, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    calls.clear();
+    c.settings.g_bVoiceOn = k.voice;
+    c.session.g_bFastSilent = k.fast;
+    c.sched.g_nCountdown = 3;
+    c.game.g_bBidding = k.clock == 0;
+    c.sched.g_vTurnCountdown = k.clock == 1;
+    c.sched.g_vReadyCountdown = k.clock == 2;
+    c.sched.callClockLastStepMs.reset();
+    c.sched.g_vTurnTick = c.sched.g_vReadyTick = 0;
+    Tick(20);  // one step of each clock
+    EXPECT_EQ(c.Main().Number.Caption(), "2");
+    EXPECT_EQ(Sounds(), k.sounds);
+  }
+}
+
+TEST_F(ClockTest, AFastCallOfOneSecondShowsZeroAtOnceAndPassesASecondLater) {
+  c.session.g_bFastSilent = true;
+  c.game.g_bBidding = true;
+  c.sched.g_nCountdown = 1;
+  Tick();
+  EXPECT_EQ(c.Main().Number.Caption(), "0");
+  EXPECT_EQ(c.Main().Number.ForeColor(), kRed);
+  Tick(19);
+  EXPECT_TRUE(calls.empty());
+  Tick();
+  EXPECT_EQ(calls, (Calls{"jiaoPai_Click(1)"}));
+}
+
+TEST_F(ClockTest, NoClockRunsBeforeTheLogin) {
+  c.game.g_bLoggedIn = false;
+  c.game.g_bBidding = true;
+  c.sched.g_vReadyCountdown = true;
+  StartTurnClock(0);
+  Tick(40);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(c.sched.g_vTurnCountdown);
+  EXPECT_TRUE(c.sched.g_vReadyCountdown);
+}
+
+// The call clock runs on time, and time here crosses midnight and the wrap of the tick count.
+class ClockAtMidnightTest : public ClockTest {
+ protected:
+  ClockAtMidnightTest() : ClockTest(INT32_MAX - 1200, 86400 - 1.2) {}
+};
+
+TEST_F(ClockAtMidnightTest, TheCallClockStepsOncePerSecondAcrossMidnightAndTheTickWrap) {
+  const double dayStart = f.loop.TimerSeconds();
+  c.game.g_bBidding = true;
+  c.sched.g_nCountdown = 3;
+  std::vector<std::int64_t> stepsAt;
+  std::string last;
+  for (int i = 0; i < 100 && CountCalls("jiaoPai_Click") == 0; ++i) {
+    Tick();
+    if (c.Main().Number.Caption() != last) {
+      last = c.Main().Number.Caption();
+      stepsAt.push_back(f.loop.MonoMs());
+    }
+  }
+  stepsAt.push_back(f.loop.MonoMs());  // the pass
+  ASSERT_EQ(stepsAt.size(), 4u);
+  for (std::size_t i = 1; i < stepsAt.size(); ++i) EXPECT_EQ(stepsAt[i] - stepsAt[i - 1], 1000) << i;
+  EXPECT_LT(f.loop.TimerSeconds(), dayStart);  // midnight passed
+  EXPECT_LT(f.loop.Now(), 0);                  // and the signed tick count wrapped
+}
+
+// ---- Time-outs -------------------------------------------------------------------------------
+
+class TimeOutTest : public ClockTest {
+ protected:
+  TimeOutTest() {
+    c.sched.g_nTimeoutLimit = 2;
+    // The pass button counts the user's pass: the run of time-outs starts again.
+    standIn = [this](std::string_view name, const std::vector<std::string>& args) {
+      if (name == "Operation_Click" && args == std::vector<std::string>{"2"}) c.sched.g_nTimeoutCount = 0;
+    };
+  }
+};
+
+TEST_F(TimeOutTest, TwoTimeOutsInARowSwitchToAutomaticPlayAndAPassBetweenStartsAgain) {
+  struct Case {
+    const char* steps;  // T a time-out, P the user passes
+    int limit;
+    bool bossKey;
+    int f1Presses;
+    int countAfter;
+  };
+  const Case cases[] = {
+      {"T", 2, false, 0, 1},  {"TT", 2, false, 1, 2},  {"TPT", 2, false, 0, 1}, {"TTPT", 2, false, 1, 1},
+      {"TT", 0, false, 0, 2}, {"TT", 2, true, 0, 0},   {"T", 1, false, 1, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.steps);
+    calls.clear();
+    c.sched.g_nTimeoutCount = 0;
+    c.sched.g_nTimeoutLimit = static_cast<std::int16_t>(k.limit);
+    c.game.g_bBossKeyOn = k.bossKey;
+    for (const char* s = k.steps; *s; ++s) {
+      if (*s == 'T') TimeOut();
+      else Operation_Click(c, 2);
+    }
+    EXPECT_EQ(CountCalls("Pic1_KeyDown(112,0)"), k.f1Presses);
+    EXPECT_EQ(c.sched.g_nTimeoutCount, k.countAfter);
+  }
+}
+
+TEST_F(TimeOutTest, WhenTheUserMustLeadTheLowestGroupIsPlayedAfterTheRaisedCardsWentBack) {
+  c.game.g_bMustLead = true;
+  c.table.g_nHandTop = 566;
+  SeatRecord& own = c.table.custom[0];
+  own.count = 3;
+  const double tops[] = {540, 566, 590};
+  for (int k = 0; k < 3; ++k) {
+    own.slots[k].imageIndex = static_cast<std::int16_t>(k + 4);
+    c.Main().cardImage0.At(k + 4).SetTop(tops[k]);
+  }
+  std::vector<double> topsAtLead;
+  standIn = [&](std::string_view name, const std::vector<std::string>&) {
+    if (name != "SuggestLead") return;
+    for (int k = 0; k < 3; ++k) topsAtLead.push_back(c.Main().cardImage0.At(k + 4).Top());
+  };
+  TimeOut();
+  EXPECT_EQ(calls, (Calls{"SuggestLead()", "PlaySelectedCards(0)"}));
+  EXPECT_EQ(topsAtLead, (std::vector<double>{566, 566, 590}));  // raised ones lowered, none lifted
+  EXPECT_EQ(c.sched.g_nTimeoutCount, 1);
+}
+
+// ---- Ready clock -----------------------------------------------------------------------------
+
+TEST_F(ClockTest, TheReadyClockDeclaresReadyForAPreparedTable) {
+  Connect();
+  c.table.custom[0].seatMask = 2;
+  c.net.g_CheckBytes = {0x0A, 0x0B};
+  c.sched.g_vReadyCountdown = true;
+  c.sched.g_nCountdown = 2;
+  c.Main().Number.SetVisible(true);
+  c.Main().Time_Img.SetVisible(true);
+  Tick(20);
+  EXPECT_EQ(c.Main().Number.Caption(), "1");
+  EXPECT_EQ(c.Main().Number.ForeColor(), kRed);
+  Tick(20);
+  EXPECT_EQ(c.Main().Number.Caption(), "0");
+  EXPECT_TRUE(Sent().empty());
+  Tick(20);
+  EXPECT_FALSE(c.Main().Number.Visible());
+  EXPECT_FALSE(c.Main().Time_Img.Visible());
+  EXPECT_TRUE(c.game.g_bTablePrepared);
+  EXPECT_TRUE(c.game.g_bAnNiuState[2]);
+  EXPECT_FALSE(c.sched.g_vReadyCountdown);
+  ASSERT_NE(c.Main().AnNiu.At(2).Picture(), nullptr);
+  EXPECT_TRUE(Sent().empty());  // queued: it leaves at the next tick
+  Tick();
+  ASSERT_EQ(Sent().size(), 1u);
+  GameMessage ready(msg::kTableState);
+  ready.SetSeatMask(2);
+  ready.SetSubCode(1);
+  ready.SetCheckBytes({0x0A, 0x0B});
+  EXPECT_EQ(Sent()[0], ready);
+  EXPECT_FALSE(c.Main().ImgShuffle.Visible());  // no seat shuffle here
+}
+
+TEST_F(ClockTest, AReadyClockOnEnteringAShuffledTableStartsTheShuffleWait) {
+  c.game.g_bTablePrepared = true;
+  c.session.g_bEnteringGame = true;
+  c.game.g_bSeatShuffle = true;
+  c.game.g_sWaitPageUrl = "http://example.com/wait.html";
+  c.game.g_sShuffleTexts = {"正在随机换座中..", "b", "c", "d"};
+  c.sched.g_vReadyCountdown = true;
+  c.sched.g_nCountdown = 0;
+  Tick(20);
+  MainForm& m = c.Main();
+  EXPECT_EQ(m.AnNiu.At(2).Picture(), nullptr);  // a prepared table is not reset again
+  EXPECT_TRUE(m.ImgShuffle.Visible());
+  EXPECT_TRUE(m.LblShuffle.Visible());
+  EXPECT_EQ(m.LblShuffle.Caption(), "正在随机换座中..");
+  EXPECT_TRUE(m.TimerShuffle.Enabled());
+  EXPECT_EQ(m.TimerShuffle.Interval(), 300);
+  EXPECT_TRUE(m.WebBrowser2.Visible());
+  EXPECT_EQ(PaneLocation(c, m.WebBrowser2), "http://example.com/wait.html");
+  EXPECT_TRUE(c.session.g_bWaitPageShown);
+  EXPECT_FALSE(c.session.g_bEnteringGame);
+  EXPECT_EQ(c.game.g_nShuffleTextIdx, 0);
+}
+
+// ---- Chat-button blink -----------------------------------------------------------------------
+
+TEST_F(ClockTest, TheChatButtonAlternatesEightTimes400MsApartAndEndsOnItsNormalPicture) {
+  auto pictureOf = [this](int item) {
+    forms::Image& probe = c.Main().imgword2;
+    SetPictureFromRes(c, vb::CInt(c.pics.g_sAnNiuPics[item]), "GIF", probe);
+    return probe.Picture()->pixels();
+  };
+  const auto normal = pictureOf(2);
+  const auto hover = pictureOf(3);
+  ASSERT_NE(normal, hover);
+  c.sched.g_vBlinkChat = true;
+  c.sched.g_nChatBlink = 8;
+  std::vector<char> seen;  // N normal, H hover
+  for (int blink = 0; blink < 9; ++blink) {
+    Tick(7);
+    ASSERT_EQ(c.sched.g_nChatBlink, 8 - blink) << "changed between blinks";
+    Tick();
+    auto pic = c.Main().AnNiu.At(1).Picture();
+    ASSERT_NE(pic, nullptr);
+    seen.push_back(pic->pixels() == normal ? 'N' : pic->pixels() == hover ? 'H' : '?');
+  }
+  EXPECT_EQ(std::string(seen.begin(), seen.end()), "HNHNHNHNN");
+  EXPECT_FALSE(c.sched.g_vBlinkChat);
+}
+
+}  // namespace
+}  // namespace kavo

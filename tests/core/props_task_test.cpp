@@ -1,0 +1,227 @@
+// The scheduler's props task against a plug-in object of this process: the outputs by type, the
+// hand-off to the settlement board and the treasure-chest countdown.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/com/object.h"
+#include "platform/process/vb_convert.h"
+#include "platform/process/vb_random.h"
+#include "tests/core/scheduler_fixture.h"
+#include "tests/core/scripted_plugin.h"
+
+namespace kavo {
+namespace {
+
+using testing::Longs;
+using testing::Out;
+using testing::Output;
+using testing::ScriptedPlugin;
+using testing::SchedulerTest;
+using Calls = std::vector<std::string>;
+
+class PropsTaskTest : public SchedulerTest {
+ protected:
+  PropsTaskTest() {
+    c.props.g_PropPlugin = ScriptedPlugin::Make(script);
+    c.props.Prop_GameDllState = 1;
+    c.props.g_bPropRunning = true;
+    Connect();
+  }
+  std::shared_ptr<ScriptedPlugin::Script> script = std::make_shared<ScriptedPlugin::Script>();
+};
+
+TEST_F(PropsTaskTest, EachOutputTypeReachesItsPlace) {
+  com::Bytes record(272, 0);
+  record[3] = 45;
+  record[260] = 0xEE;  // the plug-in's own check bytes stay
+  record[261] = 0xDD;
+  struct Case {
+    const char* what;
+    Output out;
+    Calls calls;
+    bool sends = false;
+  };
+  const Case cases[] = {
+      {"text", Out(0, "系统消息"), {"PostSystemMessage(系统消息)"}},
+      {"empty text", Out(0, ""), {}},
+      {"notice", Out(1, "notice", {}, Longs({200, 40, 10, 20}), Longs({50, 60, 12, 255, 1})), {"ShowPropMessage(notice,4,5)"}},
+      {"notice of three numbers", Out(1, "notice", {}, Longs({200, 40, 10})), {}},
+      {"notice without text", Out(1, "", {}, Longs({200, 40, 10, 20})), {}},
+      {"record", Out(2, "", com::Variant(record)), {}, true},
+      {"short record", Out(2, "", com::Variant(com::Bytes(271))), {}},
+      {"seat click", Out(3, "2"), {"Tou_Click(2)"}},
+      {"seat click rounded to even", Out(3, "2.5"), {"Tou_Click(2)"}},
+      {"seat click on the user", Out(3, "0"), {}},
+      {"seat click beyond the seats", Out(3, "4"), {}},
+      {"seat click of no number", Out(3, "x"), {}},
+      {"key", Out(4, "113"), {"Pic1_KeyDown(113,0)"}},
+      {"key of no number", Out(4, "F1"), {"Pic1_KeyDown(0,0)"}},
+      {"key beyond 16 bits", Out(4, "70000"), {}},
+      {"seat hover", Out(5, "3"), {"Tou_MouseMove(3,0,0,0,0)"}},
+      {"seat hover of no number", Out(5, "junk"), {"Tou_MouseMove(0,0,0,0,0)"}},
+      {"seat hover beyond the seats", Out(5, "4"), {}},
+      {"unknown type", Out(6, "1"), {}},
+  };
+  std::vector<long> geometryAtNotice, styleAtNotice;
+  standIn = [&](std::string_view name, const std::vector<std::string>&) {
+    if (name != "ShowPropMessage") return;
+    geometryAtNotice = c.props.g_lPropOutGeom;
+    styleAtNotice = c.props.g_lPropOutStyle;
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    calls.clear();
+    const std::size_t sentBefore = Sent().size();
+    script->outputs = {k.out};
+    Tick();
+    EXPECT_EQ(calls, k.calls);
+    Tick();  // a queued record leaves now
+    EXPECT_EQ(Sent().size(), sentBefore + (k.sends ? 1 : 0));
+    if (k.sends) {
+      EXPECT_EQ(Sent().back().bytes(), GameMessage(record).bytes());
+    }
+    if (!k.calls.empty() && k.out.type <= 1) {
+      EXPECT_TRUE(c.props.g_sPropOutText.empty());
+    }
+  }
+  EXPECT_EQ(geometryAtNotice, (std::vector<long>{200, 40, 10, 20}));
+  EXPECT_EQ(styleAtNotice, (std::vector<long>{50, 60, 12, 255, 1}));
+}
+
+TEST_F(PropsTaskTest, AShownNoticeErasesBothArraysAndTheTypeIsMinusOneBeforeEachFetch) {
+  script->outputs = {Out(1, "a", {}, Longs({1, 2, 3, 4}), Longs({5, 6, 7, 8, 9})), Out(0, "b")};
+  Tick();
+  EXPECT_EQ(script->typeArgs, (std::vector<com::Variant>{com::Variant(std::int16_t{-1}), com::Variant(std::int16_t{-1})}));
+  EXPECT_TRUE(c.props.g_lPropOutGeom.empty());
+  EXPECT_EQ(c.props.g_lPropOutStyle, (std::vector<long>(5, 0)));
+  EXPECT_EQ(calls, (Calls{"ShowPropMessage(a,4,5)", "PostSystemMessage(b)"}));
+}
+
+TEST_F(PropsTaskTest, TheCountOfOutputsIsReadAsAnInteger) {
+  script->pendingAnswer = com::Variant("2");
+  script->outputs = {Out(0, "a"), Out(0, "b"), Out(0, "c")};
+  Tick();
+  EXPECT_EQ(calls, (Calls{"PostSystemMessage(a)", "PostSystemMessage(b)"}));
+}
+
+TEST_F(PropsTaskTest, APlugInThatGoesAwayInTheMiddleOfItsOutputsEndsTheTick) {
+  script->outputs = {Out(0, "a"), Out(0, "b"), Out(0, "c")};
+  script->afterOutput = [this] { c.props.Prop_GameDllState = 0; };
+  c.props.g_bChestCountdown = true;
+  Tick();
+  EXPECT_EQ(calls, (Calls{"PostSystemMessage(a)"}));
+  EXPECT_EQ(script->methods, (Calls{"CheckSendBuff", "GetSendBuff"}));
+  EXPECT_EQ(c.props.g_nChestTicks, 0);  // the rest of the task did not run
+  EXPECT_TRUE(c.Main().TimerBong.Enabled());
+}
+
+// ---- Settlement hand-off ---------------------------------------------------------------------
+
+TEST_F(PropsTaskTest, WithoutThePlugInsEndMessageTheBoardComesAtOnce) {
+  c.props.g_bEndPending = true;
+  Tick();
+  EXPECT_EQ(calls, (Calls{"ShowHandSettlement()"}));
+  EXPECT_EQ(script->initShowNextArgs, (std::vector<com::Variant>{com::Variant(false)}));
+  EXPECT_FALSE(c.props.g_bEndPending);
+  Tick();
+  EXPECT_EQ(CountCalls("ShowHandSettlement"), 1);
+}
+
+TEST_F(PropsTaskTest, ThePlugInIsAskedForItsScoresUntilItAnswersAndThenTheBoardComes) {
+  c.props.g_bEndPending = true;
+  c.props.g_bPropEndMsg = true;
+  c.props.g_bChestChosen = true;
+  script->scoreAnswers = {0, 2, 1};
+  Tick(2);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(c.props.g_bEndPending);
+  Tick();
+  EXPECT_EQ(calls, (Calls{"ShowHandSettlement()"}));
+  EXPECT_EQ(std::count(script->methods.begin(), script->methods.end(), "GetScoreInfo"), 3);
+  EXPECT_EQ(script->initShowNextArgs, (std::vector<com::Variant>{com::Variant(false)}));
+  EXPECT_FALSE(c.props.g_bEndPending);
+  EXPECT_FALSE(c.props.g_bPropEndMsg);
+  EXPECT_FALSE(c.props.g_bChestChosen);
+  EXPECT_EQ(c.props.g_sPropScoreLines, (std::array<std::string, 4>{"l0", "l1", "l2", "l3"}));
+  EXPECT_EQ(c.props.g_dblPropBonus, (std::array<double, 4>{10, 0, -5, 2.5}));
+  EXPECT_EQ(c.props.g_sRewardInfo[1][0], "chest");
+  EXPECT_EQ(c.props.g_sRewardInfo[0][0], "");
+}
+
+TEST_F(PropsTaskTest, WithChestsTheScoresStartTheChestChoiceInsteadOfTheBoard) {
+  c.props.Prop_GameDllState = 2;
+  c.props.g_bEndPending = true;
+  c.props.g_bPropEndMsg = true;
+  Tick();
+  EXPECT_EQ(calls, (Calls{"PlayBaoXiang()"}));
+  EXPECT_TRUE(script->initShowNextArgs.empty());
+}
+
+TEST_F(PropsTaskTest, APlugInNoLongerUpShowsTheBoardAndEndsTheTick) {
+  c.props.Prop_GameDllState = 0;
+  c.props.g_bEndPending = true;
+  c.props.g_bChestCountdown = true;
+  Tick();
+  EXPECT_EQ(calls, (Calls{"ShowHandSettlement()"}));
+  EXPECT_TRUE(script->methods.empty());  // the plug-in is not called
+  EXPECT_EQ(c.props.g_nChestTicks, 0);
+}
+
+// ---- Chest countdown -------------------------------------------------------------------------
+
+class ChestCountdownTest : public PropsTaskTest {
+ protected:
+  ChestCountdownTest() {
+    c.props.Prop_GameDllState = 2;
+    c.props.g_bChestCountdown = true;
+    c.props.g_nChestSecs = 5;
+    c.props.g_nChestTicks = 0;
+  }
+  // The captions of LbProp at each second until the countdown ends (at most 8 seconds).
+  std::vector<std::string> Seconds() {
+    std::vector<std::string> shown;
+    for (int s = 0; s < 8 && c.props.g_bChestCountdown; ++s) {
+      Tick(19);
+      EXPECT_EQ(c.props.g_nChestTicks, 19);
+      Tick();
+      shown.push_back(c.Main().LbProp.Caption());
+    }
+    return shown;
+  }
+};
+
+TEST_F(ChestCountdownTest, TheUserWhoHasAChestGetsARandomOneAtTheEnd) {
+  c.props.g_dblPropBonus[0] = 0;
+  c.props.g_sRewardInfo[1][0] = "a chest";
+  VbRandom copy = c.process().Random();
+  // Every picture loaded draws from the generator too; none is loaded here.
+  const int expected = vb::CInt(copy.Rnd() * 4);
+  const std::string ask = "请选择一个宝箱打开\r\n";
+  EXPECT_EQ(Seconds(), (std::vector<std::string>{ask + "4", ask + "3", ask + "2", ask + "1", ask + "0"}));
+  EXPECT_EQ(calls, (Calls{"OpenChests(" + std::to_string(expected) + ")"}));
+  EXPECT_GE(expected, 0);
+  EXPECT_LE(expected, 4);
+}
+
+TEST_F(ChestCountdownTest, WithoutAChestOfTheirOwnTheOthersChestsOpenAtTwoSeconds) {
+  const std::string wait = "请等待玩家打开宝箱\r\n";
+  EXPECT_EQ(Seconds(), (std::vector<std::string>{wait + "4", wait + "3", wait + "2"}));
+  EXPECT_EQ(calls, (Calls{"OpenChests(-1)"}));
+}
+
+TEST_F(ChestCountdownTest, AChestAlreadyChosenEndsTheCountdownQuietly) {
+  c.props.g_bChestChosen = true;
+  c.Main().LbProp.SetCaption("chosen");
+  EXPECT_EQ(Seconds(), (std::vector<std::string>{"chosen"}));
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(c.props.g_nChestSecs, 4);
+}
+
+}  // namespace
+}  // namespace kavo
