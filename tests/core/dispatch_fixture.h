@@ -1,0 +1,99 @@
+// A client whose table is laid out as at start-up, with the lobby stand-in in process under the lobby's title and
+// a recording props plug-in at hand: what the dispatcher's tests share.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cardplay/layout.h"
+#include "core/client.h"
+#include "core/dispatcher.h"
+#include "platform/winmsg/messages.h"
+#include "services/pictures.h"
+#include "tests/core/recording_plugin.h"
+#include "tests/lobby_peer/lobby_peer.h"
+#include "tests/support/client_fixture.h"
+
+namespace kavo::testing {
+
+inline constexpr const char* kLobbyTitle = "云杉棋苑";
+
+inline GameMessage Record(std::uint8_t code, std::array<std::uint8_t, 2> check = {0, 0}) {
+  GameMessage m(code);
+  m.SetCheckBytes(check);
+  return m;
+}
+
+class DispatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    c().session.g_sLobbyTitle = kLobbyTitle;
+    BuildPictureIdTables(c());
+    LayoutSeatControls(c());
+    LayoutPlayArea(c());
+    c().seams.onCall = [this](std::string_view name, const std::vector<std::string>&) {
+      seamCalls.emplace_back(name);
+      if (failingSeam == name) ThrowRuntimeError(VbError::ControlArrayElementMissing, std::string(name) + " failed");
+    };
+  }
+
+  Client& c() { return f.c(); }
+
+  // A new client on the same platform, for a case that must not see what an earlier one left.
+  void FreshClient() {
+    f.client.reset();
+    auto socket = std::make_unique<FakeSocket>();
+    f.socket = socket.get();
+    f.client = std::make_unique<Client>(Client::Platform{f.loop, f.process, f.desktop, f.bus}, std::move(socket));
+    SetUp();
+    lobby.ClearReceived();
+  }
+
+  // The plug-in's state, and a recording object behind it unless told otherwise.
+  void PluginState(std::int16_t state, bool withObject = true) {
+    c().props.Prop_GameDllState = state;
+    if (withObject) c().props.g_PropPlugin = RecordingPlugin::Make(plugin);
+  }
+
+  // True when the record ended the client.
+  bool Dispatch(GameMessage m) {
+    try {
+      ProcessServerMsg(c(), m);
+      return false;
+    } catch (const ProgramEnded&) {
+      return true;
+    }
+  }
+
+  int LobbyRestores() const { return LobbyGot(winmsg::WM_SYSCOMMAND, winmsg::SC_RESTORE); }
+  // Messages posted to the lobby arrive through the loop.
+  int LobbyPosts(std::uint32_t msg) {
+    f.loop.RunPending();
+    return LobbyGot(msg, 0);
+  }
+
+  // Entry points not built yet that were reached, in order; the one named in failingSeam fails
+  // as a routine does that meets a control member that is not there.
+  std::vector<std::string> seamCalls;
+  std::string failingSeam;
+
+  ClientFixture f;
+  testpeer::LobbyPeer lobby{f.bus, kLobbyTitle};
+  std::shared_ptr<RecordingPlugin::Log> plugin = std::make_shared<RecordingPlugin::Log>();
+
+ private:
+  int LobbyGot(std::uint32_t msg, std::uint64_t wParam) const {
+    int n = 0;
+    for (const auto& m : lobby.Received())
+      if (m.msg == msg && m.wParam == wParam) ++n;
+    return n;
+  }
+};
+
+}  // namespace kavo::testing
