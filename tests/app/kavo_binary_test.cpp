@@ -75,13 +75,27 @@ TEST_F(KavoBinary, SecondCopyIsRefusedWhileOneRuns) {
   EXPECT_TRUE(first->Running());
 }
 
-TEST_F(KavoBinary, DirectLineRestoresTheLobbyAndConnects) {
+TEST_F(KavoBinary, DirectLineRestoresTheLobbyConnectsAndLogsIn) {
   testpeer::LobbyPeerProcess lobby(KAVO_LOBBY_PEER, "LOBBY");
   ASSERT_TRUE(lobby.Ready());
   peers::GameServerPeer server;
   auto client = StartClient(DirectLine(server.Port(), "LOBBY"));
   EXPECT_TRUE(lobby.WaitForLine("got send 0x112 0xf120 0x0", nullptr, kLimitMs)) << client->Stderr();
   ASSERT_TRUE(server.WaitForClient(std::chrono::milliseconds(kLimitMs))) << client->Stderr();
+
+  // The scheduler's login task sends the login record once the socket stands.
+  const auto records = server.WaitForRecords(1, std::chrono::milliseconds(kLimitMs));
+  ASSERT_EQ(records.size(), 1u) << client->Stderr();
+  peers::Record login{};
+  login[3] = 18;
+  login[14] = 1;
+  login[16] = 'a';
+  login[17] = 'c';
+  login[18] = 'c';
+  login[32] = 'k';
+  login[33] = 'e';
+  login[34] = 'y';
+  EXPECT_EQ(records[0], login);
   EXPECT_TRUE(client->Running());
 }
 

@@ -228,6 +228,72 @@ TEST_F(Transport, ResetDropsUnsentAndUndispatchedRecords) {
   EXPECT_TRUE(f.socket->Sent().empty());
 }
 
+// The same rings as the 50 ms scheduler moves them: a received record is dispatched (and its check
+// bytes kept) only when it is whole, and records dropped by a reset never leave.
+struct TransportOnTheTick : Transport {
+  // Started on a direct line and logged in, so the scheduler runs.
+  void SetUp() override {
+    f.process.SetCommand("acc$key$127.0.0.1$5000$Room$0$$0$$$0$$$0$0$");
+    c.Main().Load();
+    f.socket->AcceptConnect();
+    f.loop.Advance(200);
+    ASSERT_EQ(f.socket->Sent().size(), kRecordSize);  // the login record
+    f.socket->ClearSent();
+  }
+  // A record of the props plug-in, which the dispatcher drops while the plug-in is down after
+  // keeping its check bytes.
+  static std::vector<std::uint8_t> ServerRecord(std::uint8_t check) {
+    GameMessage msg(44);
+    msg.SetCheckBytes({check, static_cast<std::uint8_t>(check + 1)});
+    return {msg.bytes().begin(), msg.bytes().end()};
+  }
+  std::uint8_t Kept() const { return c.net.g_CheckBytes[0]; }
+};
+
+TEST_F(TransportOnTheTick, ChunkedRecordIsDispatchedTwoTicksAfterItsLastChunk) {
+  const auto record = ServerRecord(0x41);
+  const std::span<const std::uint8_t> all(record);
+  f.socket->Deliver(all.subspan(0, 100));
+  f.loop.Advance(300);
+  f.socket->Deliver(all.subspan(100, 100));
+  f.loop.Advance(300);
+  EXPECT_EQ(Kept(), 0);
+  f.socket->Deliver(all.subspan(200, 72));
+  f.loop.Advance(50);
+  EXPECT_EQ(Kept(), 0);
+  f.loop.Advance(50);
+  EXPECT_EQ(Kept(), 0x41);
+  EXPECT_EQ(RecvWaiting(), 0);
+}
+
+TEST_F(TransportOnTheTick, TwoRecordsInOneArrivalAreDispatchedOnConsecutiveTicks) {
+  auto bytes = ServerRecord(0x10);
+  const auto second = ServerRecord(0x20);
+  bytes.insert(bytes.end(), second.begin(), second.end());
+  f.socket->Deliver(bytes);
+  f.loop.Advance(50);
+  EXPECT_EQ(Kept(), 0);
+  f.loop.Advance(50);
+  EXPECT_EQ(Kept(), 0x10);
+  f.loop.Advance(50);
+  EXPECT_EQ(Kept(), 0x20);
+}
+
+TEST_F(TransportOnTheTick, RecordsDroppedByAResetAreNeverSent) {
+  GameMessage msg(msg::kPlay);
+  ASSERT_TRUE(QueueSendMsg(c, msg));
+  ASSERT_TRUE(QueueSendMsg(c, msg));
+  ResetNetBuffers(c);
+  f.loop.Advance(1000);
+  EXPECT_TRUE(f.socket->Sent().empty());
+  // A record queued afterwards goes out on its own.
+  GameMessage keepAlive(msg::kKeepAlive);
+  ASSERT_TRUE(QueueSendMsg(c, keepAlive));
+  f.loop.Advance(100);
+  ASSERT_EQ(f.socket->Sent().size(), kRecordSize);
+  EXPECT_EQ(f.socket->Sent()[msg::kCode], msg::kKeepAlive);
+}
+
 TEST_F(Transport, CloseEventClosesTheSocketOnly) {
   c.sched.g_vWatchLink = true;
   f.socket->PeerClose();
