@@ -40,7 +40,6 @@ struct SessionState {
 
   // The table window's previous window procedure while it is subclassed.
   forms::WindowProc g_lOldWndProc;
-  bool g_bSubclassed = false;
 
   // Start-up flags.
   bool g_bAdError = false;
