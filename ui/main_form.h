@@ -59,9 +59,10 @@ class MainForm : public forms::Form {
   forms::ControlArray<forms::Image> OK;
   forms::ControlArray<forms::Image> AnNiu;
   forms::ControlArray<forms::Image> imgYqkuang;
+  // Declared (so stacked) under the phrase buttons that sit on it.
+  forms::Image imgLocation;
   forms::Image imgword1;
   forms::Image imgword2;
-  forms::Image imgLocation;
   forms::Image imgAllCards;
   forms::Image Bank;
   forms::ControlArray<forms::Image> cardImage0;

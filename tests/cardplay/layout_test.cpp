@@ -245,6 +245,9 @@ TEST(Layout, LaterFrontCallsLieOnTop) {
   EXPECT_LT(ZIndex(f.Imgwealth), ZIndex(f.lbwealth));
   // Members made at run time start in front of the controls of the design.
   EXPECT_LT(ZIndex(f.imgLocation), ZIndex(f.cardImage0.At(13)));
+  // The phrase buttons sit on the location bar and must show on it before any hand is dealt.
+  EXPECT_LT(ZIndex(f.imgLocation), ZIndex(f.imgword1));
+  EXPECT_LT(ZIndex(f.imgLocation), ZIndex(f.imgword2));
 }
 
 TEST(Layout, StartState) {
