@@ -320,17 +320,7 @@ QImage DrawJoker(const Kit& kit, bool big, int width, int height) {
 
   // A star burst behind the cap.
   const QPointF star_centre(panel.center().x(), panel.top() + 34 * s);
-  QPainterPath burst;
-  for (int i = 0; i < 24; ++i) {
-    const double a = i * M_PI / 12;
-    const double r = (i % 2 == 0 ? 24 : 15) * s;
-    const QPointF q(star_centre.x() + r * std::cos(a), star_centre.y() + r * std::sin(a));
-    if (i == 0)
-      burst.moveTo(q);
-    else
-      burst.lineTo(q);
-  }
-  burst.closeSubpath();
+  const QPainterPath burst = StarPath(star_centre, 12, 24 * s, 15 * s, 0);
   p.setPen(Qt::NoPen);
   p.setBrush(big ? QColor(255, 214, 110) : QColor(222, 222, 226));
   p.drawPath(burst);
@@ -388,17 +378,7 @@ QImage DrawCardBack(int width, int height) {
   p.setPen(QPen(QColor(230, 200, 120), 1.4 * s));
   p.setBrush(QColor(18, 44, 104));
   p.drawEllipse(c, 17 * s, 22 * s);
-  QPainterPath star;
-  for (int i = 0; i < 10; ++i) {
-    const double a = -M_PI / 2 + i * M_PI / 5;
-    const double r = (i % 2 == 0 ? 13 : 5.5) * s;
-    const QPointF q(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
-    if (i == 0)
-      star.moveTo(q);
-    else
-      star.lineTo(q);
-  }
-  star.closeSubpath();
+  const QPainterPath star = StarPath(c, 5, 13 * s, 5.5 * s);
   QRadialGradient glow(c, 14 * s);
   glow.setColorAt(0, QColor(255, 240, 170));
   glow.setColorAt(1, QColor(222, 172, 52));

@@ -106,18 +106,7 @@ QImage DrawWildcardFrame() {
   p.setPen(QPen(QColor(255, 246, 190), 1.2));
   p.drawPath(RoundedRect(QRectF(3.8, 3.8, 78.4, 110.4), 5));
   // A star tab at the top right marks the card as standing for another rank.
-  QPainterPath star;
-  const QPointF c(73, 13);
-  for (int i = 0; i < 10; ++i) {
-    const double a = -M_PI / 2 + i * M_PI / 5;
-    const double r = i % 2 == 0 ? 9 : 4;
-    const QPointF q(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
-    if (i == 0)
-      star.moveTo(q);
-    else
-      star.lineTo(q);
-  }
-  star.closeSubpath();
+  const QPainterPath star = StarPath(QPointF(73, 13), 5, 9, 4);
   p.setPen(QPen(QColor(170, 110, 0), 1));
   p.setBrush(QColor(255, 210, 50));
   p.drawPath(star);
@@ -251,18 +240,7 @@ QImage DrawIcon() {
   p.setBrush(Qt::white);
   p.drawRoundedRect(QRectF(-7, -10, 13, 18), 2, 2);
   p.restore();
-  QPainterPath star;
-  const QPointF c(20, 17);
-  for (int i = 0; i < 10; ++i) {
-    const double a = -M_PI / 2 + i * M_PI / 5;
-    const double r = i % 2 == 0 ? 6 : 2.6;
-    const QPointF q(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
-    if (i == 0)
-      star.moveTo(q);
-    else
-      star.lineTo(q);
-  }
-  star.closeSubpath();
+  const QPainterPath star = StarPath(QPointF(20, 17), 5, 6, 2.6);
   p.setPen(QPen(QColor(160, 100, 0), 0.8));
   p.setBrush(QColor(255, 200, 40));
   p.drawPath(star);

@@ -1,6 +1,7 @@
 #include "resources/artgen/kit.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kavo::art {
 
@@ -32,6 +33,21 @@ QPainterPath RoundedRect(const QRectF& rect, double radius) {
   QPainterPath path;
   path.addRoundedRect(rect, radius, radius);
   return path;
+}
+
+QPainterPath StarPath(QPointF centre, int points, double outer, double inner, double start_angle) {
+  QPainterPath star;
+  for (int i = 0; i < 2 * points; ++i) {
+    const double a = start_angle + i * M_PI / points;
+    const double r = i % 2 == 0 ? outer : inner;
+    const QPointF q(centre.x() + r * std::cos(a), centre.y() + r * std::sin(a));
+    if (i == 0)
+      star.moveTo(q);
+    else
+      star.lineTo(q);
+  }
+  star.closeSubpath();
+  return star;
 }
 
 QBrush VerticalGradient(const QRectF& rect, QColor top, QColor bottom) {

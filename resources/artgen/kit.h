@@ -1,9 +1,10 @@
 // The art generator's drawing kit: the one font all pictures use (loaded from a fixed file, so the
 // system's font set-up cannot change a picture), canvases, and the few painting steps that many
-// pictures share (rounded panels, bevels, outlined text).
+// pictures share (rounded panels, stars, bevels, outlined text).
 #pragma once
 
 #include <QColor>
+#include <cmath>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -32,6 +33,10 @@ QImage NewCanvas(int width, int height, QColor fill = Qt::transparent);
 void Prepare(QPainter& painter);
 
 QPainterPath RoundedRect(const QRectF& rect, double radius);
+
+// A closed star of `points` tips around centre, tips at radius outer and the notches between them
+// at radius inner; the first tip stands at start_angle (radians, the default points straight up).
+QPainterPath StarPath(QPointF centre, int points, double outer, double inner, double start_angle = -M_PI / 2);
 
 // Linear gradient from top to bottom of rect.
 QBrush VerticalGradient(const QRectF& rect, QColor top, QColor bottom);

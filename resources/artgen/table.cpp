@@ -1,7 +1,6 @@
 #include "resources/artgen/table.h"
 
 #include <QPainter>
-#include <cmath>
 
 namespace kavo::art {
 namespace {
@@ -45,19 +44,6 @@ void Recess(QPainter& p, const QRectF& r, double radius, QColor inside) {
   p.drawPath(RoundedRect(r, radius));
   p.setPen(QPen(QColor(255, 226, 160, 90), 1));
   p.drawLine(QPointF(r.left() + radius, r.bottom() + 1), QPointF(r.right() - radius, r.bottom() + 1));
-}
-
-void StarPath(QPainterPath& star, QPointF c, double outer, double inner) {
-  for (int i = 0; i < 10; ++i) {
-    const double a = -M_PI / 2 + i * M_PI / 5;
-    const double r = i % 2 == 0 ? outer : inner;
-    const QPointF q(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
-    if (i == 0)
-      star.moveTo(q);
-    else
-      star.lineTo(q);
-  }
-  star.closeSubpath();
 }
 
 }  // namespace
@@ -119,9 +105,7 @@ QImage DrawTable(const Kit& kit, int width, int height, Felt felt) {
   p.drawEllipse(centre, 74, 74);
   p.setPen(QPen(colours.mark, 1));
   p.drawEllipse(centre, 82, 82);
-  QPainterPath star;
-  StarPath(star, centre + QPointF(0, -12), 40, 17);
-  p.fillPath(star, colours.mark);
+  p.fillPath(StarPath(centre + QPointF(0, -12), 5, 40, 17), colours.mark);
   DrawText(p, QRectF(centre.x() - 80, centre.y() + 32, 160, 30), "逐星牌", kit.Font(24, true), TextStyle{colours.mark});
 
   // Under the bars the felt meets dark wood.
