@@ -145,10 +145,8 @@ QImage DrawChromeButton(bool close, int state) {
   if (state == 1) base = Lighter(base, 0.25);
   if (state == 2) base = Darker(base, 0.25);
   const QRectF body(0.5, 0.5, 15, 15);
-  p.fillPath(RoundedRect(body, 3), VerticalGradient(body, Lighter(base, 0.3), Darker(base, 0.15)));
-  p.setPen(QPen(state == 1 ? QColor(255, 230, 150) : Darker(base, 0.5), 1));
-  p.setBrush(Qt::NoBrush);
-  p.drawPath(RoundedRect(body, 3));
+  DrawRoundedPanel(p, body, 3, VerticalGradient(body, Lighter(base, 0.3), Darker(base, 0.15)),
+                   QPen(state == 1 ? QColor(255, 230, 150) : Darker(base, 0.5), 1));
   const double shift = state == 2 ? 0.7 : 0;
   p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
   if (close) {

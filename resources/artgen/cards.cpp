@@ -34,10 +34,7 @@ QString RankText(int rank) {
 
 void DrawPaper(QPainter& p, int w, int h, double s) {
   const QRectF body(0.5, 0.5, w - 1.0, h - 1.0);
-  p.fillPath(RoundedRect(body, 6 * s), VerticalGradient(body, kPaperTop, kPaperBottom));
-  p.setPen(QPen(QColor(120, 120, 120), 1));
-  p.setBrush(Qt::NoBrush);
-  p.drawPath(RoundedRect(body, 6 * s));
+  DrawRoundedPanel(p, body, 6 * s, VerticalGradient(body, kPaperTop, kPaperBottom), QPen(QColor(120, 120, 120), 1));
 }
 
 // Rank over a small pip in the top-left corner; the bottom-right corner is the same turned round.
@@ -137,10 +134,7 @@ void DrawCourt(QPainter& p, const Kit& kit, int rank, int suit, int w, int h, do
   const QRectF panel(19 * s, 13 * s, w - 38 * s, h - 26 * s);
   const QColor tint_top = red ? QColor(253, 236, 230) : QColor(232, 238, 250);
   const QColor tint_bottom = red ? QColor(247, 210, 200) : QColor(208, 220, 242);
-  p.fillPath(RoundedRect(panel, 3 * s), VerticalGradient(panel, tint_top, tint_bottom));
-  p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(kGold, 1.6 * s));
-  p.drawPath(RoundedRect(panel, 3 * s));
+  DrawRoundedPanel(p, panel, 3 * s, VerticalGradient(panel, tint_top, tint_bottom), QPen(kGold, 1.6 * s));
   p.setPen(QPen(Lighter(kGold, 0.35), 0.8 * s));
   p.drawPath(RoundedRect(panel.adjusted(2.5 * s, 2.5 * s, -2.5 * s, -2.5 * s), 2 * s));
 
@@ -313,10 +307,8 @@ QImage DrawJoker(const Kit& kit, bool big, int width, int height) {
   const QRectF panel(17 * s, 12 * s, width - 34 * s, height - 24 * s);
   const QColor top = big ? QColor(255, 244, 214) : QColor(240, 240, 240);
   const QColor bottom = big ? QColor(250, 214, 170) : QColor(205, 205, 210);
-  p.fillPath(RoundedRect(panel, 4 * s), VerticalGradient(panel, top, bottom));
-  p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(big ? kGold : QColor(90, 90, 96), 1.5 * s));
-  p.drawPath(RoundedRect(panel, 4 * s));
+  DrawRoundedPanel(p, panel, 4 * s, VerticalGradient(panel, top, bottom),
+                   QPen(big ? kGold : QColor(90, 90, 96), 1.5 * s));
 
   // A star burst behind the cap.
   const QPointF star_centre(panel.center().x(), panel.top() + 34 * s);
@@ -393,10 +385,7 @@ QImage DrawAceMark(const Kit& kit, int suit) {
   QPainter p(&image);
   Prepare(p);
   const QRectF body(1.5, 1.5, 57, 77);
-  p.fillPath(RoundedRect(body, 6), VerticalGradient(body, QColor(255, 252, 236), QColor(246, 226, 170)));
-  p.setPen(QPen(kGold, 2.5));
-  p.setBrush(Qt::NoBrush);
-  p.drawPath(RoundedRect(body, 6));
+  DrawRoundedPanel(p, body, 6, VerticalGradient(body, QColor(255, 252, 236), QColor(246, 226, 170)), QPen(kGold, 2.5));
   p.setPen(QPen(Lighter(kGold, 0.3), 1));
   p.drawPath(RoundedRect(body.adjusted(3, 3, -3, -3), 4));
   DrawText(p, QRectF(4, 4, 16, 18), "A", kit.Font(17, true), TextStyle{kBlack});

@@ -10,17 +10,11 @@ namespace {
 const QColor kGold(214, 172, 70);
 
 void Plate(QPainter& p, const QRectF& r, double radius, QColor top, QColor bottom, QColor border) {
-  p.fillPath(RoundedRect(r, radius), VerticalGradient(r, top, bottom));
-  p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(border, 1.2));
-  p.drawPath(RoundedRect(r, radius));
+  DrawRoundedPanel(p, r, radius, VerticalGradient(r, top, bottom), QPen(border, 1.2));
 }
 
 void Inset(QPainter& p, const QRectF& r, double radius, QColor inside) {
-  p.fillPath(RoundedRect(r, radius), VerticalGradient(r, Darker(inside, 0.3), inside));
-  p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(QColor(0, 0, 0, 170), 1));
-  p.drawPath(RoundedRect(r, radius));
+  DrawRoundedPanel(p, r, radius, VerticalGradient(r, Darker(inside, 0.3), inside), QPen(QColor(0, 0, 0, 170), 1));
 }
 
 void Coin(QPainter& p, QPointF c, double r, const Kit& kit, const QString& mark) {
@@ -221,10 +215,7 @@ QImage DrawIcon() {
   QPainter p(&image);
   Prepare(p);
   const QRectF body(0.5, 0.5, 31, 31);
-  p.fillPath(RoundedRect(body, 6), VerticalGradient(body, QColor(50, 140, 80), QColor(16, 70, 36)));
-  p.setPen(QPen(kGold, 1.2));
-  p.setBrush(Qt::NoBrush);
-  p.drawPath(RoundedRect(body, 6));
+  DrawRoundedPanel(p, body, 6, VerticalGradient(body, QColor(50, 140, 80), QColor(16, 70, 36)), QPen(kGold, 1.2));
   // Two cards and a star.
   p.save();
   p.translate(14, 18);
@@ -255,10 +246,8 @@ QImage DrawNeutral(int id) {
   QPainter p(&image);
   Prepare(p);
   const QRectF body(1.5, 1.5, 29, 29);
-  p.fillPath(RoundedRect(body, 6), VerticalGradient(body, Lighter(tint, 0.35), Darker(tint, 0.15)));
-  p.setPen(QPen(Darker(tint, 0.45), 1));
-  p.setBrush(Qt::NoBrush);
-  p.drawPath(RoundedRect(body, 6));
+  DrawRoundedPanel(p, body, 6, VerticalGradient(body, Lighter(tint, 0.35), Darker(tint, 0.15)),
+                   QPen(Darker(tint, 0.45), 1));
   QPainterPath gem;
   gem.moveTo(16, 8);
   gem.lineTo(23, 16);

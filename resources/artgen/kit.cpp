@@ -35,6 +35,14 @@ QPainterPath RoundedRect(const QRectF& rect, double radius) {
   return path;
 }
 
+void DrawRoundedPanel(QPainter& painter, const QRectF& rect, double radius, const QBrush& fill, const QPen& edge) {
+  const QPainterPath path = RoundedRect(rect, radius);
+  painter.fillPath(path, fill);
+  painter.setPen(edge);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPath(path);
+}
+
 QPainterPath StarPath(QPointF centre, int points, double outer, double inner, double start_angle) {
   QPainterPath star;
   for (int i = 0; i < 2 * points; ++i) {

@@ -34,6 +34,10 @@ void Prepare(QPainter& painter);
 
 QPainterPath RoundedRect(const QRectF& rect, double radius);
 
+// A rounded panel: rect filled with `fill`, then its outline stroked with `edge`. The painter is left
+// with that pen and no brush, so further outlines can follow.
+void DrawRoundedPanel(QPainter& painter, const QRectF& rect, double radius, const QBrush& fill, const QPen& edge);
+
 // A closed star of `points` tips around centre, tips at radius outer and the notches between them
 // at radius inner; the first tip stands at start_angle (radians, the default points straight up).
 QPainterPath StarPath(QPointF centre, int points, double outer, double inner, double start_angle = -M_PI / 2);

@@ -38,10 +38,7 @@ void FillWood(QPainter& p, const QRectF& r, bool top_light) {
 
 // A recessed plate: darker inside, a dark upper edge and a light lower edge.
 void Recess(QPainter& p, const QRectF& r, double radius, QColor inside) {
-  p.fillPath(RoundedRect(r, radius), VerticalGradient(r, Darker(inside, 0.25), inside));
-  p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(QColor(0, 0, 0, 150), 1));
-  p.drawPath(RoundedRect(r, radius));
+  DrawRoundedPanel(p, r, radius, VerticalGradient(r, Darker(inside, 0.25), inside), QPen(QColor(0, 0, 0, 150), 1));
   p.setPen(QPen(QColor(255, 226, 160, 90), 1));
   p.drawLine(QPointF(r.left() + radius, r.bottom() + 1), QPointF(r.right() - radius, r.bottom() + 1));
 }
@@ -178,10 +175,8 @@ QImage DrawBottomBar(const Kit& kit) {
   Recess(p, QRectF(310, 79, 254, 30), 3, QColor(236, 226, 204));
   // The chat-history opener (594, 695): a small scroll.
   const QRectF opener(595, 45, 23, 31);
-  p.fillPath(RoundedRect(opener, 3), VerticalGradient(opener, QColor(236, 214, 160), QColor(196, 160, 100)));
-  p.setPen(QPen(QColor(110, 70, 30), 1));
-  p.setBrush(Qt::NoBrush);
-  p.drawPath(RoundedRect(opener, 3));
+  DrawRoundedPanel(p, opener, 3, VerticalGradient(opener, QColor(236, 214, 160), QColor(196, 160, 100)),
+                   QPen(QColor(110, 70, 30), 1));
   for (int k = 0; k < 4; ++k) p.drawLine(QPointF(599, 52 + k * 6), QPointF(614, 52 + k * 6));
 
   // The toolbar tray (648..913, 699..762) and the frame of the advertisement (936, 680).
@@ -221,10 +216,7 @@ QImage DrawLocationBar(const Kit& kit) {
   QPainter p(&image);
   Prepare(p);
   const QRectF body(0.5, 0.5, 393, 38);
-  p.fillPath(RoundedRect(body, 7), VerticalGradient(body, QColor(86, 54, 28), QColor(44, 26, 12)));
-  p.setPen(QPen(kGoldLine, 1.2));
-  p.setBrush(Qt::NoBrush);
-  p.drawPath(RoundedRect(body, 7));
+  DrawRoundedPanel(p, body, 7, VerticalGradient(body, QColor(86, 54, 28), QColor(44, 26, 12)), QPen(kGoldLine, 1.2));
   // Slots for the phrase buttons (8, 5 and 8, 21) and the warehouse button (67, 4); the room name
   // stands from x 128.
   Recess(p, QRectF(6, 3, 61, 33), 3, QColor(30, 18, 8));
