@@ -43,6 +43,31 @@ void Recess(QPainter& p, const QRectF& r, double radius, QColor inside) {
   p.drawLine(QPointF(r.left() + radius, r.bottom() + 1), QPointF(r.right() - radius, r.bottom() + 1));
 }
 
+// The wood of a bar across the whole table, with a gold line and a shadow under it along the edge
+// that meets the felt (the lower edge of the top bar, the upper edge of the bottom bar).
+void BarWood(QPainter& p, double height, bool top_bar) {
+  FillWood(p, QRectF(0, 0, 1024, height), top_bar);
+  const double gold = top_bar ? height - 1 : 1;
+  const double shadow = top_bar ? height - 3 : 3;
+  p.setPen(QPen(kGoldLine, 2));
+  p.drawLine(QPointF(0, gold), QPointF(1024, gold));
+  p.setPen(QPen(QColor(0, 0, 0, 120), 1));
+  p.drawLine(QPointF(0, shadow), QPointF(1024, shadow));
+}
+
+// A dark-washed plate with a faint gold edge, on which a seat's pieces (or the toolbar) stand.
+void SeatPlate(QPainter& p, const QRectF& r, int wash_alpha) {
+  DrawRoundedPanel(p, r, 8, QColor(0, 0, 0, wash_alpha), QPen(QColor(206, 168, 84, 150), 1));
+}
+
+// The recess of a seat's three label rows, with faint rules between them at the given heights.
+void LabelRows(QPainter& p, const QRectF& rows, double first_rule, double second_rule) {
+  Recess(p, rows, 4, QColor(40, 26, 14));
+  p.setPen(QPen(QColor(206, 168, 84, 60), 1));
+  p.drawLine(QPointF(rows.left() + 4, first_rule), QPointF(rows.right() - 4, first_rule));
+  p.drawLine(QPointF(rows.left() + 4, second_rule), QPointF(rows.right() - 4, second_rule));
+}
+
 }  // namespace
 
 QImage DrawTable(const Kit& kit, int width, int height, Felt felt) {
@@ -118,31 +143,19 @@ QImage DrawTopBar(const Kit& kit) {
   QImage image = NewCanvas(1024, 90);
   QPainter p(&image);
   Prepare(p);
-  FillWood(p, QRectF(0, 0, 1024, 90), true);
-  p.setPen(QPen(kGoldLine, 2));
-  p.drawLine(QPointF(0, 89), QPointF(1024, 89));
-  p.setPen(QPen(QColor(0, 0, 0, 120), 1));
-  p.drawLine(QPointF(0, 87), QPointF(1024, 87));
+  BarWood(p, 90, true);
 
   // Plates of the left, top and right seats: portrait at (x, 15), labels from (label_x, 15).
   const int portraits[3] = {7, 350, 693};
   const int labels[3] = {165, 509, 852};
   const char* seats[3] = {"左家", "对家", "右家"};
   for (int k = 0; k < 3; ++k) {
-    const QRectF plate(portraits[k] - 4, 8, labels[k] + 166 - portraits[k], 78);
-    p.fillPath(RoundedRect(plate, 8), QColor(0, 0, 0, 70));
-    p.setPen(QPen(QColor(206, 168, 84, 150), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(RoundedRect(plate, 8));
+    SeatPlate(p, QRectF(portraits[k] - 4, 8, labels[k] + 166 - portraits[k], 78), 70);
     Recess(p, QRectF(portraits[k] - 1, 14, 72, 64), 3, QColor(30, 20, 12));
     // Seat name under the portrait's gap and the three label rows.
     DrawText(p, QRectF(portraits[k] + 74, 14, 80, 64), seats[k], kit.Font(13, true),
              TextStyle{QColor(206, 168, 84, 190)}, Qt::AlignCenter);
-    const QRectF rows(labels[k] - 3, 13, 164, 70);
-    Recess(p, rows, 4, QColor(40, 26, 14));
-    p.setPen(QPen(QColor(206, 168, 84, 60), 1));
-    p.drawLine(QPointF(rows.left() + 4, 39), QPointF(rows.right() - 4, 39));
-    p.drawLine(QPointF(rows.left() + 4, 62), QPointF(rows.right() - 4, 62));
+    LabelRows(p, QRectF(labels[k] - 3, 13, 164, 70), 39, 62);
   }
   return image;
 }
@@ -151,24 +164,13 @@ QImage DrawBottomBar(const Kit& kit) {
   QImage image = NewCanvas(1024, 117);
   QPainter p(&image);
   Prepare(p);
-  FillWood(p, QRectF(0, 0, 1024, 117), false);
-  p.setPen(QPen(kGoldLine, 2));
-  p.drawLine(QPointF(0, 1), QPointF(1024, 1));
-  p.setPen(QPen(QColor(0, 0, 0, 120), 1));
-  p.drawLine(QPointF(0, 3), QPointF(1024, 3));
+  BarWood(p, 117, false);
 
   // Own seat: the portrait (10, 668 → 17 here, 85 × 90) and the three labels from x 181.
-  const QRectF own(4, 10, 304, 104);
-  p.fillPath(RoundedRect(own, 8), QColor(0, 0, 0, 70));
-  p.setPen(QPen(QColor(206, 168, 84, 150), 1));
-  p.setBrush(Qt::NoBrush);
-  p.drawPath(RoundedRect(own, 8));
+  SeatPlate(p, QRectF(4, 10, 304, 104), 70);
   Recess(p, QRectF(9, 16, 87, 92), 3, QColor(30, 20, 12));
   DrawText(p, QRectF(98, 40, 80, 50), "本家", kit.Font(14, true), TextStyle{QColor(206, 168, 84, 200)});
-  Recess(p, QRectF(178, 46, 126, 66), 4, QColor(40, 26, 14));
-  p.setPen(QPen(QColor(206, 168, 84, 60), 1));
-  p.drawLine(QPointF(182, 72), QPointF(300, 72));
-  p.drawLine(QPointF(182, 92), QPointF(300, 92));
+  LabelRows(p, QRectF(178, 46, 126, 66), 72, 92);
 
   // The two ticker lines (312, 696) and the chat line (312, 732) with the send button beside it.
   Recess(p, QRectF(310, 43, 286, 30), 3, QColor(24, 16, 8));
@@ -180,11 +182,7 @@ QImage DrawBottomBar(const Kit& kit) {
   for (int k = 0; k < 4; ++k) p.drawLine(QPointF(599, 52 + k * 6), QPointF(614, 52 + k * 6));
 
   // The toolbar tray (648..913, 699..762) and the frame of the advertisement (936, 680).
-  const QRectF tray(642, 44, 278, 70);
-  p.fillPath(RoundedRect(tray, 8), QColor(0, 0, 0, 80));
-  p.setPen(QPen(QColor(206, 168, 84, 150), 1));
-  p.setBrush(Qt::NoBrush);
-  p.drawPath(RoundedRect(tray, 8));
+  SeatPlate(p, QRectF(642, 44, 278, 70), 80);
   Recess(p, QRectF(932, 26, 90, 88), 5, QColor(30, 20, 12));
   return image;
 }
