@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/app/child_process.h"
+#include "tests/app/binary_fixture.h"
 #include "tests/lobby_peer/lobby_peer_process.h"
 #include "tests/peers/game_server_peer.h"
 
@@ -21,39 +21,7 @@ using testing::ChildProcess;
 
 constexpr int kLimitMs = 20'000;
 
-class KavoBinary : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/kavo-binary-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    runtime_ = dir_ + "/run";
-    // The lobby stand-in inherits the test's environment, so both meet in the same folder.
-    setenv("KAVO_RUNTIME_DIR", runtime_.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("KAVO_RUNTIME_DIR");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-
-  std::unique_ptr<ChildProcess> StartClient(const std::string& line) {
-    std::vector<std::string> args;
-    if (!line.empty()) args.push_back(line);
-    return std::make_unique<ChildProcess>(KAVO_BINARY, args,
-                                          std::map<std::string, std::string>{{"QT_QPA_PLATFORM", "offscreen"},
-                                                                             {"KAVO_RUNTIME_DIR", runtime_},
-                                                                             {"XDG_RUNTIME_DIR", dir_},
-                                                                             {"DISPLAY", ""},
-                                                                             {"WAYLAND_DISPLAY", ""}});
-  }
-  static std::string DirectLine(int port, const std::string& lobby = "") {
-    return "acc$key$127.0.0.1$" + std::to_string(port) + "$Room$0$$0$$$0$" + lobby + "$$0$0$";
-  }
-
-  std::string dir_;
-  std::string runtime_;
-};
+using KavoBinary = testing::BinaryTest;
 
 TEST_F(KavoBinary, EmptyCommandLineIsRefused) {
   auto client = StartClient("");

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/app/child_process.h"
+#include "tests/app/binary_fixture.h"
 #include "tests/lobby_peer/lobby_peer_process.h"
 #include "tests/peers/game_server_peer.h"
 
@@ -115,34 +115,9 @@ class HeldPort {
   std::thread thread_;
 };
 
-class LoginTask : public ::testing::Test {
+class LoginTask : public testing::BinaryTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/kavo-login-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    runtime_ = dir_ + "/run";
-    setenv("KAVO_RUNTIME_DIR", runtime_.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("KAVO_RUNTIME_DIR");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-
-  std::unique_ptr<testing::ChildProcess> StartClient(int port) {
-    const std::string line = "acc$key$127.0.0.1$" + std::to_string(port) + "$Room$0$$0$$$0$" + kLobby + "$$0$0$";
-    return std::make_unique<testing::ChildProcess>(
-        KAVO_BINARY, std::vector<std::string>{line},
-        std::map<std::string, std::string>{{"QT_QPA_PLATFORM", "offscreen"},
-                                           {"KAVO_RUNTIME_DIR", runtime_},
-                                           {"XDG_RUNTIME_DIR", dir_},
-                                           {"DISPLAY", ""},
-                                           {"WAYLAND_DISPLAY", ""}});
-  }
-
-  std::string dir_;
-  std::string runtime_;
+  std::unique_ptr<testing::ChildProcess> StartClient(int port) { return BinaryTest::StartClient(DirectLine(port, kLobby)); }
 };
 
 struct Heard {

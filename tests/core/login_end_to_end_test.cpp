@@ -18,7 +18,7 @@
 #include "core/lobby_link.h"
 #include "platform/net/tcp_socket.h"
 #include "platform/winmsg/messages.h"
-#include "tests/app/child_process.h"
+#include "tests/app/binary_fixture.h"
 #include "tests/lobby_peer/lobby_peer.h"
 #include "tests/lobby_peer/lobby_peer_process.h"
 #include "tests/peers/game_server_peer.h"
@@ -52,30 +52,9 @@ peers::Record LoginAnswer(std::uint8_t subCode) {
   return r;
 }
 
-class LoginEndToEnd : public ::testing::Test {
+class LoginEndToEnd : public testing::BinaryTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/kavo-login-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    runtime_ = dir_ + "/run";
-    setenv("KAVO_RUNTIME_DIR", runtime_.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("KAVO_RUNTIME_DIR");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-
-  std::unique_ptr<testing::ChildProcess> StartClient(int port) {
-    return std::make_unique<testing::ChildProcess>(
-        KAVO_BINARY, std::vector<std::string>{Line(port)},
-        std::map<std::string, std::string>{{"QT_QPA_PLATFORM", "offscreen"},
-                                           {"KAVO_RUNTIME_DIR", runtime_},
-                                           {"XDG_RUNTIME_DIR", dir_},
-                                           {"DISPLAY", ""},
-                                           {"WAYLAND_DISPLAY", ""}});
-  }
+  std::unique_ptr<testing::ChildProcess> StartClient(int port) { return BinaryTest::StartClient(Line(port)); }
 
   // Lines the lobby heard, up to and including the first that equals `until`.
   static std::vector<std::string> ReadUntil(testpeer::LobbyPeerProcess& lobby, const std::string& until) {
@@ -86,9 +65,6 @@ class LoginEndToEnd : public ::testing::Test {
     }
     return lines;
   }
-
-  std::string dir_;
-  std::string runtime_;
 };
 
 TEST_F(LoginEndToEnd, TheProgramAcceptedTellsTheLobbyAndKeepsTheLinkAliveEveryFiveSeconds) {

@@ -1,0 +1,54 @@
+// Running the built client as the lobby runs it: offscreen, in a runtime folder of the test's own
+// (which the lobby stand-in started by the test inherits, so both meet there).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/app/child_process.h"
+
+namespace kavo::testing {
+
+class BinaryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kavo-binary-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    runtime_ = dir_ + "/run";
+    setenv("KAVO_RUNTIME_DIR", runtime_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("KAVO_RUNTIME_DIR");
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  // The client with this command line (none when empty), without a display.
+  std::unique_ptr<ChildProcess> StartClient(const std::string& line) {
+    std::vector<std::string> args;
+    if (!line.empty()) args.push_back(line);
+    return std::make_unique<ChildProcess>(KAVO_BINARY, args,
+                                          std::map<std::string, std::string>{{"QT_QPA_PLATFORM", "offscreen"},
+                                                                             {"KAVO_RUNTIME_DIR", runtime_},
+                                                                             {"XDG_RUNTIME_DIR", dir_},
+                                                                             {"DISPLAY", ""},
+                                                                             {"WAYLAND_DISPLAY", ""}});
+  }
+
+  // A direct-connection line to the local server, finding the lobby by that title.
+  static std::string DirectLine(int port, const std::string& lobby = "") {
+    return "acc$key$127.0.0.1$" + std::to_string(port) + "$Room$0$$0$$$0$" + lobby + "$$0$0$";
+  }
+
+  std::string dir_;
+  std::string runtime_;
+};
+
+}  // namespace kavo::testing
