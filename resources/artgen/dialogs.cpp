@@ -135,16 +135,15 @@ QImage DrawHeroBoard(const Kit& kit) {
   Prepare(p);
   DrawWindowBody(p, kit, 666, 482, "历 史", 28, 20);
   // Header row with four players, five columns (hand numbers and four results), a totals row.
+  // The players' columns: name strip, results and totals share one set of lefts and widths.
   const std::array<int, 4> faces = {184, 312, 442, 573};
+  const std::array<int, 4> lefts = {140, 269, 399, 533};
+  const std::array<int, 4> widths = {121, 121, 127, 120};
   for (int x : faces) PortraitFrame(p, QRectF(x, 37, 32, 32));
-  const std::array<int, 4> name_lefts = {140, 269, 399, 533};
-  const std::array<int, 4> name_widths = {121, 121, 127, 120};
-  for (int i = 0; i < 4; ++i) Panel(p, QRectF(name_lefts[i], 72, name_widths[i], 20), QColor(70, 38, 16));
+  for (int i = 0; i < 4; ++i) Panel(p, QRectF(lefts[i], 72, widths[i], 20), QColor(70, 38, 16));
   TextStyle header{QColor(110, 50, 10)};
   DrawText(p, QRectF(13, 40, 120, 50), "局 数", kit.Font(16, true), header);
   Panel(p, QRectF(13, 96, 120, 312));
-  const std::array<int, 4> lefts = {140, 269, 399, 533};
-  const std::array<int, 4> widths = {121, 121, 127, 120};
   for (int i = 0; i < 4; ++i) Panel(p, QRectF(lefts[i], 96, widths[i], 312));
   const QRectF totals(10, 424, 646, 40);
   p.fillRect(totals, QColor(120, 80, 40, 70));
