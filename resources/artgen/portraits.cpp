@@ -25,44 +25,52 @@ const std::array<QColor, 4> kSkins = {QColor(250, 218, 190), QColor(238, 196, 16
 const std::array<QColor, 6> kHairs = {QColor(30, 26, 24),  QColor(74, 46, 28),    QColor(124, 78, 40),
                                       QColor(166, 72, 36), QColor(222, 186, 110), QColor(150, 150, 156)};
 
+// Each portrait's colours, the men 0..9 then the women 10..19: indices into kHairs and kSkins, the
+// shirt and the background.
+struct PortraitColours {
+  int hair, skin;
+  QColor shirt, background;
+};
+const std::array<PortraitColours, 20> kPortraitColours = {{
+    {0, 1, QColor(40, 90, 170), QColor(150, 190, 230)},
+    {1, 0, QColor(200, 60, 50), QColor(240, 200, 150)},
+    {0, 2, QColor(60, 140, 80), QColor(180, 220, 170)},
+    {5, 1, QColor(70, 70, 80), QColor(210, 200, 230)},
+    {2, 0, QColor(230, 160, 40), QColor(160, 200, 210)},
+    {0, 3, QColor(120, 60, 150), QColor(240, 220, 160)},
+    {1, 1, QColor(30, 130, 140), QColor(230, 170, 160)},
+    {3, 2, QColor(150, 90, 50), QColor(190, 210, 180)},
+    {0, 0, QColor(40, 40, 60), QColor(170, 180, 220)},
+    {4, 1, QColor(220, 220, 225), QColor(220, 190, 220)},
+    {0, 0, QColor(230, 90, 140), QColor(250, 210, 225)},
+    {1, 1, QColor(120, 80, 200), QColor(210, 200, 245)},
+    {4, 0, QColor(250, 180, 60), QColor(255, 235, 180)},
+    {2, 2, QColor(60, 160, 150), QColor(190, 230, 225)},
+    {3, 1, QColor(220, 60, 70), QColor(245, 200, 190)},
+    {1, 0, QColor(240, 240, 245), QColor(200, 220, 245)},
+    {0, 3, QColor(90, 150, 220), QColor(230, 245, 200)},
+    {4, 1, QColor(170, 90, 160), QColor(240, 210, 240)},
+    {2, 0, QColor(100, 170, 90), QColor(255, 225, 200)},
+    {3, 2, QColor(250, 140, 100), QColor(215, 235, 250)},
+}};
+
 Look LookOf(int number) {
   const bool male = number < 10;
   const int i = number % 10;
+  const PortraitColours& colours = kPortraitColours[(male ? 0 : 10) + i];
   Look look;
   look.male = male;
   look.hair_style = i;
+  look.hair = kHairs[colours.hair];
+  look.skin = kSkins[colours.skin];
+  look.shirt = colours.shirt;
+  look.background = colours.background;
   if (male) {
-    const std::array<int, 10> hair = {0, 1, 0, 5, 2, 0, 1, 3, 0, 4};
-    const std::array<int, 10> skin = {1, 0, 2, 1, 0, 3, 1, 2, 0, 1};
-    const std::array<QColor, 10> shirt = {
-        QColor(40, 90, 170),  QColor(200, 60, 50),  QColor(60, 140, 80), QColor(70, 70, 80), QColor(230, 160, 40),
-        QColor(120, 60, 150), QColor(30, 130, 140), QColor(150, 90, 50), QColor(40, 40, 60), QColor(220, 220, 225)};
-    const std::array<QColor, 10> back = {QColor(150, 190, 230), QColor(240, 200, 150), QColor(180, 220, 170),
-                                         QColor(210, 200, 230), QColor(160, 200, 210), QColor(240, 220, 160),
-                                         QColor(230, 170, 160), QColor(190, 210, 180), QColor(170, 180, 220),
-                                         QColor(220, 190, 220)};
-    look.hair = kHairs[hair[i]];
-    look.skin = kSkins[skin[i]];
-    look.shirt = shirt[i];
-    look.background = back[i];
     look.glasses = i == 1 || i == 6;
     look.beard = i == 7;
     look.moustache = i == 4;
     look.accent = i == 5 ? QColor(200, 40, 40) : QColor(40, 120, 200);
   } else {
-    const std::array<int, 10> hair = {0, 1, 4, 2, 3, 1, 0, 4, 2, 3};
-    const std::array<int, 10> skin = {0, 1, 0, 2, 1, 0, 3, 1, 0, 2};
-    const std::array<QColor, 10> shirt = {
-        QColor(230, 90, 140),  QColor(120, 80, 200), QColor(250, 180, 60), QColor(60, 160, 150), QColor(220, 60, 70),
-        QColor(240, 240, 245), QColor(90, 150, 220), QColor(170, 90, 160), QColor(100, 170, 90), QColor(250, 140, 100)};
-    const std::array<QColor, 10> back = {QColor(250, 210, 225), QColor(210, 200, 245), QColor(255, 235, 180),
-                                         QColor(190, 230, 225), QColor(245, 200, 190), QColor(200, 220, 245),
-                                         QColor(230, 245, 200), QColor(240, 210, 240), QColor(255, 225, 200),
-                                         QColor(215, 235, 250)};
-    look.hair = kHairs[hair[i]];
-    look.skin = kSkins[skin[i]];
-    look.shirt = shirt[i];
-    look.background = back[i];
     look.glasses = i == 3 || i == 6;
     look.accent = i == 9 ? QColor(230, 60, 90) : QColor(250, 120, 170);
   }
