@@ -44,13 +44,7 @@ void ConnectAgain(Client& c) {
   switch (c.session.g_nProxyType) {
     case 0:
       ResetNetBuffers(c);
-      sock.SetRemoteHost(c.session.g_sServerHost);
-      sock.SetRemotePort(c.session.g_nServerPort);
-      if (sock.State() != kSocketClosed) sock.Close();
-      sock.Connect();
-      c.Main().TimerBong.SetEnabled(true);
-      c.sched.g_vLoginPending = true;
-      c.sched.g_vLoginTick = 0;
+      ConnectDirect(c);
       break;
     case 5:
       c.sched.g_vLoginPending = false;

@@ -153,12 +153,7 @@ void StartConnection(Client& c) {
   Socket& sock = c.Main().Winsock1();
   switch (c.session.g_nProxyType) {
     case 0:
-      sock.SetRemoteHost(c.session.g_sServerHost);
-      sock.SetRemotePort(c.session.g_nServerPort);
-      sock.Connect();
-      c.Main().TimerBong.SetEnabled(true);
-      c.sched.g_vLoginPending = true;
-      c.sched.g_vLoginTick = 0;
+      ConnectDirect(c);
       break;
     case 5:
       c.sched.g_vLoginPending = false;

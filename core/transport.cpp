@@ -87,4 +87,15 @@ void ResetNetBuffers(Client& c) {
   c.net.g_lSendWrite = 0;
 }
 
+void ConnectDirect(Client& c) {
+  Socket& sock = c.Main().Winsock1();
+  sock.SetRemoteHost(c.session.g_sServerHost);
+  sock.SetRemotePort(c.session.g_nServerPort);
+  if (sock.State() != kSocketClosed) sock.Close();
+  sock.Connect();
+  c.Main().TimerBong.SetEnabled(true);
+  c.sched.g_vLoginPending = true;
+  c.sched.g_vLoginTick = 0;
+}
+
 }  // namespace kavo

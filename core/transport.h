@@ -16,5 +16,8 @@ void Winsock1_Close(Client& c);
 // that wait.
 bool QueueSendMsg(Client& c, GameMessage& msg, bool propRecord = false);
 void ResetNetBuffers(Client& c);
+// Connects straight to the game server of the command line (closing a connection still open) and
+// starts the scheduler with the login task pending, so the login record goes out once connected.
+void ConnectDirect(Client& c);
 
 }  // namespace kavo

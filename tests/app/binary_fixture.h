@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/app/child_process.h"
+#include "tests/peers/game_server_peer.h"
 
 namespace kavo::testing {
 
@@ -45,6 +46,20 @@ class BinaryTest : public ::testing::Test {
   // A direct-connection line to the local server, finding the lobby by that title.
   static std::string DirectLine(int port, const std::string& lobby = "") {
     return "acc$key$127.0.0.1$" + std::to_string(port) + "$Room$0$$0$$$0$" + lobby + "$$0$0$";
+  }
+
+  // The login record of DirectLine's account "acc" and key "key".
+  static peers::Record DirectLineLogin() {
+    peers::Record login{};
+    login[3] = 18;
+    login[14] = 1;
+    login[16] = 'a';
+    login[17] = 'c';
+    login[18] = 'c';
+    login[32] = 'k';
+    login[33] = 'e';
+    login[34] = 'y';
+    return login;
   }
 
   std::string dir_;

@@ -54,16 +54,7 @@ TEST_F(KavoBinary, DirectLineRestoresTheLobbyConnectsAndLogsIn) {
   // The scheduler's login task sends the login record once the socket stands.
   const auto records = server.WaitForRecords(1, std::chrono::milliseconds(kLimitMs));
   ASSERT_EQ(records.size(), 1u) << client->Stderr();
-  peers::Record login{};
-  login[3] = 18;
-  login[14] = 1;
-  login[16] = 'a';
-  login[17] = 'c';
-  login[18] = 'c';
-  login[32] = 'k';
-  login[33] = 'e';
-  login[34] = 'y';
-  EXPECT_EQ(records[0], login);
+  EXPECT_EQ(records[0], DirectLineLogin());
   EXPECT_TRUE(client->Running());
 }
 

@@ -169,16 +169,7 @@ TEST_F(LoginTask, TheLobbyHearsConnectEvery200MsUntilTheLoginGoesOutWithTheStatu
 
   const auto records = server.WaitForRecords(1, std::chrono::milliseconds(kLimitMs));
   ASSERT_EQ(records.size(), 1u) << client->Stderr();
-  peers::Record login{};
-  login[3] = 18;
-  login[14] = 1;
-  login[16] = 'a';
-  login[17] = 'c';
-  login[18] = 'c';
-  login[32] = 'k';
-  login[33] = 'e';
-  login[34] = 'y';
-  EXPECT_EQ(records[0], login);
+  EXPECT_EQ(records[0], DirectLineLogin());
 
   // The login task is done: no more 0x16 from it. A marker the lobby posts to itself closes the
   // stretch of what it heard meanwhile.
