@@ -85,28 +85,13 @@ QImage DrawButton(const Kit& kit, int width, int height, const QString& label, c
 }
 
 ButtonPaint ToolbarPaint(int height) {
-  ButtonPaint paint;
-  paint.base = QColor(168, 104, 36);
-  paint.font_px = height >= 30 ? 15 : 12;
-  paint.radius = height >= 30 ? 6 : 5;
-  return paint;
+  const bool tall = height >= 30;
+  return {.base = QColor(168, 104, 36), .font_px = tall ? 15 : 12, .radius = tall ? 6.0 : 5.0};
 }
 
-ButtonPaint PlayPaint(QColor base) {
-  ButtonPaint paint;
-  paint.base = base;
-  paint.font_px = 18;
-  paint.radius = 8;
-  return paint;
-}
+ButtonPaint PlayPaint(QColor base) { return {.base = base, .font_px = 18, .radius = 8}; }
 
-ButtonPaint DialogPaint(QColor base) {
-  ButtonPaint paint;
-  paint.base = base;
-  paint.font_px = 14;
-  paint.radius = 5;
-  return paint;
-}
+ButtonPaint DialogPaint(QColor base) { return {.base = base, .font_px = 14, .radius = 5}; }
 
 QImage DrawReadyMark(const Kit& kit, int coin_class) {
   // Coin classes: copper below 20 000 coins, silver below 60 000, gold above.
