@@ -37,6 +37,21 @@ void DrawPaper(QPainter& p, int w, int h, double s) {
   DrawRoundedPanel(p, body, 6 * s, VerticalGradient(body, kPaperTop, kPaperBottom), QPen(QColor(120, 120, 120), 1));
 }
 
+// Runs draw for the top-left corner, then again turned half round so that it lands in the
+// bottom-right one, as printed cards read from either end.
+template <class Draw>
+void InBothCorners(QPainter& p, int w, int h, const Draw& draw) {
+  for (int turn = 0; turn < 2; ++turn) {
+    p.save();
+    if (turn == 1) {
+      p.translate(w, h);
+      p.rotate(180);
+    }
+    draw();
+    p.restore();
+  }
+}
+
 // Rank over a small pip in the top-left corner; the bottom-right corner is the same turned round.
 void DrawCornerIndex(QPainter& p, const Kit& kit, int rank, int suit, int w, int h, double s) {
   const QString text = RankText(rank);
@@ -45,19 +60,13 @@ void DrawCornerIndex(QPainter& p, const Kit& kit, int rank, int suit, int w, int
     font.setStretch(72);
     font.setLetterSpacing(QFont::AbsoluteSpacing, -1.5 * s);
   }
-  for (int turn = 0; turn < 2; ++turn) {
-    p.save();
-    if (turn == 1) {
-      p.translate(w, h);
-      p.rotate(180);
-    }
+  InBothCorners(p, w, h, [&] {
     // Centred on x = 8.5 s, so rank and pip stay inside the strip a tightly stacked hand leaves
     // visible (under 12 pixels at the small scale).
     const QRectF rank_box(0.5 * s, 3 * s, 16 * s, 21 * s);
     DrawText(p, rank_box, text, font, TextStyle{SuitColour(suit)}, Qt::AlignHCenter | Qt::AlignVCenter);
     DrawPip(p, suit, QPointF(8.5 * s, 32 * s), 12 * s, false);
-    p.restore();
-  }
+  });
 }
 
 // Pip places of the number cards, as fractions of the pip field; rows past the middle are drawn
@@ -293,16 +302,10 @@ QImage DrawJoker(const Kit& kit, bool big, int width, int height) {
   // The word JOKER runs down the corners, letter under letter.
   const QFont corner = kit.Font(static_cast<int>(std::lround(10 * s)), true);
   const QString word = "JOKER";
-  for (int turn = 0; turn < 2; ++turn) {
-    p.save();
-    if (turn == 1) {
-      p.translate(width, height);
-      p.rotate(180);
-    }
+  InBothCorners(p, width, height, [&] {
     for (int i = 0; i < word.size(); ++i)
       DrawText(p, QRectF(2 * s, (4 + i * 10) * s, 12 * s, 11 * s), word.mid(i, 1), corner, TextStyle{ink});
-    p.restore();
-  }
+  });
 
   const QRectF panel(17 * s, 12 * s, width - 34 * s, height - 24 * s);
   const QColor top = big ? QColor(255, 244, 214) : QColor(240, 240, 240);
