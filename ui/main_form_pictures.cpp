@@ -14,11 +14,22 @@ PicturePtr FormPicture(const std::string& name) {
   return picture ? std::make_shared<const Picture>(std::move(*picture)) : nullptr;
 }
 
+// The hand cursor points with its fingertip.
+constexpr int kCursorHotSpotX = 12;
+constexpr int kCursorHotSpotY = 4;
+
+PicturePtr CursorPicture() {
+  auto picture = LoadFormPicture("MainForm.MouseIcon");
+  if (!picture) return nullptr;
+  picture->SetHotSpot(kCursorHotSpotX, kCursorHotSpotY);
+  return std::make_shared<const Picture>(std::move(*picture));
+}
+
 }  // namespace
 
 void MainForm::LoadDesignPictures() {
   SetIcon(FormPicture("Icon"));
-  SetMouseIcon(FormPicture("MouseIcon"));
+  SetMouseIcon(CursorPicture());
   Pic1.SetPicture(FormPicture("Pic1"));
   Pic2.SetPicture(FormPicture("Pic2"));
   pic3.SetPicture(FormPicture("pic3"));

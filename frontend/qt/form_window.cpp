@@ -80,8 +80,7 @@ Qt::CursorShape ShapeFor(int pointer) {
 QCursor MakeCursor(int pointer, const PicturePtr& icon, Qt::CursorShape fallback) {
   if (pointer == forms::kPointerCustom) {
     if (icon && !icon->empty()) {
-      // A picture carries no hot spot; the top left is where the toolkit's icons point.
-      return QCursor(QPixmap::fromImage(ToQImage(*icon)), 0, 0);
+      return QCursor(QPixmap::fromImage(ToQImage(*icon)), icon->hotSpotX(), icon->hotSpotY());
     }
     return QCursor(fallback);
   }

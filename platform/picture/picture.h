@@ -27,9 +27,20 @@ class Picture {
   const std::vector<Rgba>& pixels() const { return pixels_; }
   std::vector<Rgba>& pixels() { return pixels_; }
 
+  // Where a picture used as a mouse cursor points (a cursor file carries it); the top left
+  // otherwise.
+  int hotSpotX() const { return hotSpotX_; }
+  int hotSpotY() const { return hotSpotY_; }
+  void SetHotSpot(int x, int y) {
+    hotSpotX_ = x;
+    hotSpotY_ = y;
+  }
+
  private:
   int width_ = 0;
   int height_ = 0;
+  int hotSpotX_ = 0;
+  int hotSpotY_ = 0;
   std::vector<Rgba> pixels_;
 };
 

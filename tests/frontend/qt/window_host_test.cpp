@@ -197,10 +197,13 @@ TEST_F(WindowHostTest, PointerToolTipAndDragFollowTheControlUnderThePointer) {
   form.Pic1.SetMousePointer(forms::kPointerCross);
   moveTo(QPointF(100 + 2 + 15, 10 + 2 + 25));
   EXPECT_EQ(w->cursor().shape(), Qt::CrossCursor);
-  form.lblIn.SetMouseIcon(std::make_shared<const Picture>(16, 16, Rgba{0, 0, 0, 255}));
+  auto icon = std::make_shared<Picture>(16, 16, Rgba{0, 0, 0, 255});
+  icon->SetHotSpot(12, 4);
+  form.lblIn.SetMouseIcon(icon);
   form.lblIn.SetMousePointer(forms::kPointerCustom);
   moveTo(QPointF(100 + 2 + 15, 10 + 2 + 25));
   EXPECT_EQ(w->cursor().shape(), Qt::BitmapCursor);
+  EXPECT_EQ(w->cursor().hotSpot(), QPoint(12, 4)) << "the icon points where its picture says";
   moveTo(QPointF(250, 60));
   EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
 
