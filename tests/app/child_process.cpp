@@ -1,3 +1,4 @@
+#include "platform/loop/loop.h"
 #include "tests/app/child_process.h"
 
 #include <fcntl.h>
@@ -13,16 +14,6 @@
 #include <cstdlib>
 
 namespace kavo::testing {
-namespace {
-
-std::int64_t RealMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
-}
-
-}  // namespace
-
 ChildProcess::ChildProcess(const std::string& executable, const std::vector<std::string>& args,
                            const std::map<std::string, std::string>& env) {
   int pipeFds[2];
@@ -77,7 +68,7 @@ void ChildProcess::Drain() {
 
 std::optional<int> ChildProcess::Wait(int limitMs) {
   if (exit_ || pid_ <= 0) return exit_;
-  const std::int64_t deadline = RealMs() + limitMs;
+  const std::int64_t deadline = RealMonotonicMs() + limitMs;
   for (;;) {
     int status = 0;
     const pid_t r = ::waitpid(pid_, &status, WNOHANG);
@@ -87,7 +78,7 @@ std::optional<int> ChildProcess::Wait(int limitMs) {
       return exit_;
     }
     Drain();
-    const std::int64_t left = deadline - RealMs();
+    const std::int64_t left = deadline - RealMonotonicMs();
     if (left <= 0) return std::nullopt;
     pollfd p{err_, POLLIN, 0};
     ::poll(&p, err_ >= 0 ? 1 : 0, static_cast<int>(std::min<std::int64_t>(left, 20)));

@@ -1,3 +1,4 @@
+#include "platform/loop/loop.h"
 #include "tests/lobby_peer/lobby_peer_process.h"
 
 #include <fcntl.h>
@@ -11,16 +12,6 @@
 #include <cerrno>
 
 namespace kavo::testpeer {
-namespace {
-
-std::int64_t RealMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
-}
-
-}  // namespace
-
 LobbyPeerProcess::LobbyPeerProcess(const std::string& executable, const std::string& title, int limitMs) {
   int in[2], out[2];
   if (::pipe2(in, O_CLOEXEC) != 0) return;
@@ -72,7 +63,7 @@ void LobbyPeerProcess::Command(std::string_view line) {
 }
 
 std::optional<std::string> LobbyPeerProcess::ReadLine(Loop* pump, int limitMs) {
-  const std::int64_t deadline = RealMs() + limitMs;
+  const std::int64_t deadline = RealMonotonicMs() + limitMs;
   for (;;) {
     if (auto nl = buffered_.find('\n'); nl != std::string::npos) {
       std::string line = buffered_.substr(0, nl);
@@ -80,7 +71,7 @@ std::optional<std::string> LobbyPeerProcess::ReadLine(Loop* pump, int limitMs) {
       return line;
     }
     if (fromChild_ < 0) return std::nullopt;
-    const std::int64_t left = deadline - RealMs();
+    const std::int64_t left = deadline - RealMonotonicMs();
     if (left <= 0) return std::nullopt;
     if (pump) pump->DoEvents();
     pollfd p{fromChild_, POLLIN, 0};
@@ -100,9 +91,9 @@ std::optional<std::string> LobbyPeerProcess::ReadLine(Loop* pump, int limitMs) {
 }
 
 bool LobbyPeerProcess::WaitForLine(const std::string& line, Loop* pump, int limitMs) {
-  const std::int64_t deadline = RealMs() + limitMs;
+  const std::int64_t deadline = RealMonotonicMs() + limitMs;
   for (;;) {
-    const std::int64_t left = deadline - RealMs();
+    const std::int64_t left = deadline - RealMonotonicMs();
     if (left <= 0) return false;
     auto got = ReadLine(pump, static_cast<int>(left));
     if (!got) return false;
@@ -117,11 +108,11 @@ void LobbyPeerProcess::Kill() {
 
 void LobbyPeerProcess::Reap(int limitMs) {
   if (pid_ <= 0) return;
-  const std::int64_t deadline = RealMs() + limitMs;
+  const std::int64_t deadline = RealMonotonicMs() + limitMs;
   for (;;) {
     pid_t r = ::waitpid(pid_, nullptr, WNOHANG);
     if (r == pid_ || (r < 0 && errno != EINTR)) break;
-    if (RealMs() >= deadline) {
+    if (RealMonotonicMs() >= deadline) {
       ::kill(pid_, SIGKILL);
       ::waitpid(pid_, nullptr, 0);
       break;
