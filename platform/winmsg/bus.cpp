@@ -47,13 +47,13 @@ std::optional<WindowHandle> FindWindow(std::string_view title) {
 }
 
 bool PostMessage(const WindowHandle& to, std::uint32_t msg, std::uint64_t wParam, std::uint64_t lParam) {
-  Connection c = Deliver(to, Record{Delivery::Post, msg, wParam, lParam}, MonotonicMs() + kConnectLimitMs);
+  Connection c = Deliver(to, Record{Delivery::Post, msg, wParam, lParam}, DeadlineAfter(kConnectLimitMs));
   return c.result == ConnectResult::Connected;
 }
 
 std::optional<std::int64_t> SendMessage(const WindowHandle& to, std::uint32_t msg, std::uint64_t wParam,
                                         std::uint64_t lParam, int limitMs) {
-  const std::int64_t deadline = MonotonicMs() + std::max(0, limitMs);
+  const std::int64_t deadline = DeadlineAfter(limitMs);
   Connection c = ConnectUnix(to.socketPath, kConnectLimitMs);
   if (c.result != ConnectResult::Connected) return std::nullopt;
   auto listener = PeerOf(c.fd.Get());

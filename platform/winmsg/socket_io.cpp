@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/loop/loop.h"
+
 namespace kavo::winmsg {
 namespace {
 
@@ -54,11 +56,9 @@ void UniqueFd::Reset(int fd) {
   fd_ = fd;
 }
 
-std::int64_t MonotonicMs() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
-}
+std::int64_t MonotonicMs() { return RealMonotonicMs(); }
+
+std::int64_t DeadlineAfter(int ms) { return MonotonicMs() + std::max(0, ms) + 1; }
 
 std::optional<FileId> FileIdOf(const std::string& path) {
   struct stat st {};
@@ -75,7 +75,7 @@ Connection ConnectUnix(const std::string& path, int limitMs) {
   Connection c;
   sockaddr_un addr{};
   if (!AddressFor(path, addr)) return c;
-  const std::int64_t deadline = MonotonicMs() + std::max(0, limitMs);
+  const std::int64_t deadline = DeadlineAfter(limitMs);
   for (;;) {
     UniqueFd fd = NewStreamSocket();
     if (!fd.Valid()) return c;

@@ -40,6 +40,9 @@ class UniqueFd {
 };
 
 std::int64_t MonotonicMs();
+// The deadline of a wait of ms milliseconds from now. The clock reads whole milliseconds, so the true
+// start may lie up to one later than it reads: one more keeps a wait from ending before its limit.
+std::int64_t DeadlineAfter(int ms);
 
 // Identity of a file, so that we only ever remove the file we looked at (or made).
 struct FileId {

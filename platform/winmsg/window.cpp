@@ -224,7 +224,7 @@ void Window::Deliver(const Record& r, UniqueFd answerTo) {
   const std::int64_t result = Run(Delivery::Send, r.msg, r.wParam, r.lParam);
   // From here on the window may be gone; only the connection is used. A sender that gave up is no
   // error of ours.
-  WriteAll(answerTo.Get(), EncodeAnswer(result), MonotonicMs() + kReadLimitMs);
+  WriteAll(answerTo.Get(), EncodeAnswer(result), DeadlineAfter(kReadLimitMs));
 }
 
 }  // namespace kavo::winmsg
