@@ -28,12 +28,6 @@ constexpr const char* kTable = "Table";
 constexpr std::uint32_t kMarker = 0x7FFF;
 constexpr std::int64_t kPreviousResult = 77;
 
-std::int64_t RealMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
-}
-
 std::string Hex(std::uint32_t v) {
   char b[16];
   std::snprintf(b, sizeof b, "0x%x", v);
@@ -100,8 +94,8 @@ class LobbyLinkTest : public ::testing::Test {
     const auto answer = lobby_->ReadLine(&f.loop);
     ASSERT_TRUE(answer.has_value());
     lastAnswer_ = *answer;
-    const std::int64_t deadline = RealMs() + 5000;
-    while (handled_ == before && RealMs() < deadline) {
+    const std::int64_t deadline = RealMonotonicMs() + 5000;
+    while (handled_ == before && RealMonotonicMs() < deadline) {
       f.loop.DoEvents();
       if (handled_ == before) ::usleep(1000);
     }
