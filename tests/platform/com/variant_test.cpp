@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/outcome.h"
+
 #include <functional>
 #include <string>
 #include <variant>
@@ -9,14 +11,7 @@
 namespace kavo::com {
 namespace {
 
-template <typename T>
-std::variant<T, VbError> Outcome(const std::function<T()>& f) {
-  try {
-    return f();
-  } catch (const RuntimeError& e) {
-    return e.number();
-  }
-}
+using kavo::testing::Outcome;
 
 TEST(Variant, ReadAsAnIntegerRoundsHalvesToEvenAndRefusesWhatIsNoNumber) {
   struct Case {

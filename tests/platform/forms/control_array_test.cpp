@@ -8,15 +8,8 @@
 namespace kavo::forms::testing {
 namespace {
 
-struct TableForm : Form {
-  explicit TableForm(Desktop& d) : Form(d, "MainForm") {
-    SetBorderStyle(kBorderNone);
-    Move(0, 0, 15360, 11520);
-    Pic1.SetBorderStyle(0);
-    Pic1.SetScaleMode(kScalePixels);
-    Pic1.Move(0, 0, 15360, 11520);
-  }
-  PictureBox Pic1{*this, "Pic1"};
+struct TableForm : PixelTableForm {
+  using PixelTableForm::PixelTableForm;
   ControlArray<Image> cardImage0{Pic1, "cardImage0"};
   ControlArray<Label> lbfont{Pic1, "lbfont", 3};
 };

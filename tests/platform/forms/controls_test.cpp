@@ -18,16 +18,9 @@ int ErrorNumber(const std::function<void()>& f) {
   return 0;
 }
 
-// A form in twips holding a pixel-scaled table surface, as the table window is built.
-struct Surface : Form {
-  explicit Surface(Desktop& d) : Form(d, "MainForm") {
-    SetBorderStyle(kBorderNone);
-    Move(0, 0, 15360, 11520);
-    Pic1.SetBorderStyle(0);
-    Pic1.SetScaleMode(kScalePixels);
-    Pic1.Move(0, 0, 15360, 11520);
-  }
-  PictureBox Pic1{*this, "Pic1"};
+// The table surface with a bar on it and an icon on the form itself.
+struct Surface : PixelTableForm {
+  using PixelTableForm::PixelTableForm;
   Image imgDilan{Pic1, "imgDilan"};
   Image ImgIcon{*this, "ImgIcon"};
   ListBox Sysmsg{Pic1, "Sysmsg"};

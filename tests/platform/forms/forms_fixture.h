@@ -37,6 +37,19 @@ class FixedMetricsFrontEnd : public FrontEnd {
   std::vector<MsgBoxRequest> asked;
 };
 
+// A borderless form in twips holding a pixel-scaled table surface, as the table window is built;
+// tests derive and add their controls to Pic1.
+struct PixelTableForm : Form {
+  explicit PixelTableForm(Desktop& d) : Form(d, "MainForm") {
+    SetBorderStyle(kBorderNone);
+    Move(0, 0, 15360, 11520);
+    Pic1.SetBorderStyle(0);
+    Pic1.SetScaleMode(kScalePixels);
+    Pic1.Move(0, 0, 15360, 11520);
+  }
+  PictureBox Pic1{*this, "Pic1"};
+};
+
 class FormsTest : public ::testing::Test {
  protected:
   VirtualLoop loop;

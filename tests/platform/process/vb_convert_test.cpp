@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/outcome.h"
+
 #include <cmath>
 #include <functional>
 #include <variant>
@@ -11,15 +13,7 @@
 namespace kavo::vb {
 namespace {
 
-// A conversion's outcome: the number, or the run-time error it raised.
-template <typename T>
-std::variant<T, VbError> Outcome(const std::function<T()>& f) {
-  try {
-    return f();
-  } catch (const RuntimeError& e) {
-    return e.number();
-  }
-}
+using kavo::testing::Outcome;
 
 using IntOutcome = std::variant<long long, VbError>;
 template <typename T>
