@@ -13,6 +13,8 @@ struct Settings {
   bool g_bVoiceOn = false;
   // Full paths of the music-folder sounds; element 1 is the background loop.
   std::array<std::string, 101> g_sSoundFiles{};
+  // The voice folder, ending in "/"; the voices of seats and the play effects are found there.
+  std::string g_sVoicePath;
   float g_sngScaleX = 1.0f;
   float g_sngScaleY = 1.0f;
   bool g_bBlueTable = false;

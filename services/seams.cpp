@@ -5,13 +5,11 @@
 
 namespace kavo {
 
-void InitSoundFiles(Client& c) { c.seams.Called("InitSoundFiles"); }
 void InitSound(Client& c) { c.seams.Called("InitSound"); }
 void PlaySound(Client& c, const std::string& file, bool loop, long position) {
   c.seams.Called("PlaySound", file, loop, position);
 }
 void SetSoundVolume(Client& c, long volume) { c.seams.Called("SetSoundVolume", volume); }
 void StopSound(Client& c) { c.seams.Called("StopSound"); }
-void StopMusic(Client& c) { c.seams.Called("StopMusic"); }
 
 }  // namespace kavo

@@ -91,8 +91,8 @@ TEST_F(Startup, DirectLineConnectsAndWaitsMinimised) {
   EXPECT_TRUE(m.m_bChromeAtRest);
   EXPECT_TRUE(m.Chat.HasFocus());  // the window's activation gives the chat box the focus
   // The background loop starts at once.
-  const std::vector<std::string> sound(calls.begin(), calls.begin() + 5);
-  EXPECT_EQ(sound, (std::vector<std::string>{"InitSoundFiles", "InitSound", "StopSound",
+  const std::vector<std::string> sound(calls.begin(), calls.begin() + 4);
+  EXPECT_EQ(sound, (std::vector<std::string>{"InitSound", "StopSound",
                                              "PlaySound " + c.settings.g_sSoundFiles[1] + " true 0",
                                              "SetSoundVolume 3000"}));
 }
@@ -385,7 +385,7 @@ TEST_F(Startup, UnloadClosesThePluginStopsSoundAndUnloadsInOrder) {
   calls.clear();
   EXPECT_THROW(c.Main().Unload(), ProgramEnded);
   f.desktop.RemoveObserver(&order);
-  EXPECT_EQ(calls, (std::vector<std::string>{"CloseGameDll 1", "StopMusic", "StopSound"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"CloseGameDll 1", "StopSound"}));
   EXPECT_EQ(order.names, (std::vector<std::string>{"frmExit", "Hero", "Score", "Talk", "rule"}));
   // The lobby's messages no longer reach the client's own procedure.
   ASSERT_TRUE(lobby.SendTo(kTableCaption, LobbyMsgInHand, 0, 0).has_value());
