@@ -51,6 +51,8 @@ struct GameState {
 
   // The users by display position (0 the user).
   std::array<UserRecord, 4> g_Users{};
+  // Their names and portraits on the boards, by display position.
+  std::array<SeatName, 4> g_SeatNames{};
 
   // The address each browser pane was last navigated to, by the pane's name.
   std::map<std::string, std::string> paneLocations;

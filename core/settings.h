@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace kavo {
 
@@ -18,6 +20,8 @@ struct Settings {
   float g_sngScaleX = 1.0f;
   float g_sngScaleY = 1.0f;
   bool g_bBlueTable = false;
+  // The deployment's own chat-filter entries, read from the program folder on first use.
+  std::optional<std::vector<std::string>> chatFilterNames;
 };
 
 }  // namespace kavo

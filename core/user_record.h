@@ -30,4 +30,11 @@ struct UserRecord {
   double seatValue = 0;
 };
 
+// What the boards and the file of past hands show of the user at a display position: the nickname
+// and the portrait number (0..19 as decimal text, empty when none), written by the user message.
+struct SeatName {
+  std::string nickname;
+  std::string avatarNumber;
+};
+
 }  // namespace kavo

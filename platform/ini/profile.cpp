@@ -19,6 +19,11 @@ std::string CutToBuffer(std::string_view gbk, std::size_t bufferSize) {
   return GbkToUtf8(GbkPrefix(gbk, bufferSize - 1));
 }
 
+std::string_view WithoutTrailingBlanks(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
 }  // namespace
 
 std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
@@ -29,8 +34,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
     if (value) return CutToBuffer(Unquote(*value), bufferSize);
   }
   // The original strips the default's trailing blanks.
-  while (!defaultValue.empty() && defaultValue.back() == ' ') defaultValue.remove_suffix(1);
-  return CutToBuffer(Utf8ToGbk(defaultValue), bufferSize);
+  return CutToBuffer(Utf8ToGbk(WithoutTrailingBlanks(defaultValue)), bufferSize);
 }
 
 bool WritePrivateProfileString(std::string_view section, const std::optional<std::string>& key,
@@ -47,6 +51,33 @@ bool WritePrivateProfileString(std::string_view section, const std::optional<std
   else
     changed = doc.Set(gbkSection, Utf8ToGbk(*key), Utf8ToGbk(*value));
   if (!changed) return true;
+  return WriteFileAtomically(fileName, doc.Serialize());
+}
+
+std::string ProfileSection::Value(std::string_view key, std::string_view defaultValue, std::size_t bufferSize) const {
+  const auto it = values_.find(FoldProfileName(Utf8ToGbk(key)));
+  if (it != values_.end() && it->second) return CutToBuffer(Unquote(*it->second), bufferSize);
+  return CutToBuffer(Utf8ToGbk(WithoutTrailingBlanks(defaultValue)), bufferSize);
+}
+
+ProfileSection GetPrivateProfileSection(std::string_view section, const std::string& fileName) {
+  ProfileSection result;
+  const auto bytes = ReadWholeFile(fileName);
+  if (!bytes || bytes->empty()) return result;
+  for (ProfileLine& line : ProfileDocument::Parse(*bytes).Lines(Utf8ToGbk(section)))
+    result.values_.try_emplace(FoldProfileName(line.key), std::move(line.value));
+  return result;
+}
+
+bool WritePrivateProfileSection(std::string_view section, const std::vector<std::pair<std::string, std::string>>& keys,
+                                const std::string& fileName) {
+  const auto bytes = ReadWholeFile(fileName);
+  if (!bytes) return false;
+  ProfileDocument doc = ProfileDocument::Parse(*bytes);
+  std::vector<ProfileEntry> entries;
+  entries.reserve(keys.size());
+  for (const auto& [key, value] : keys) entries.emplace_back(Utf8ToGbk(key), Utf8ToGbk(value));
+  if (!doc.ReplaceSection(Utf8ToGbk(section), entries)) return true;
   return WriteFileAtomically(fileName, doc.Serialize());
 }
 

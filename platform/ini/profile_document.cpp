@@ -43,6 +43,14 @@ std::string Fold(std::string_view s) {
 
 bool SameName(std::string_view a, std::string_view b) { return Fold(TrimBlanks(a)) == Fold(TrimBlanks(b)); }
 
+// CR and LF are below 0x40, never a GBK trail byte, so replacing the bytes never splits a character.
+std::string OneLine(std::string_view value) {
+  std::string out(value);
+  for (char& ch : out)
+    if (ch == '\r' || ch == '\n') ch = ' ';
+  return out;
+}
+
 // The name of a section header line ("[name]"), or nothing when the line is no header. A header
 // without its "]" names the rest of the line.
 std::optional<std::string_view> HeaderName(std::string_view line) {
@@ -74,6 +82,8 @@ Entry ParseEntry(std::string_view line) {
 }
 
 }  // namespace
+
+std::string FoldProfileName(std::string_view gbk) { return Fold(TrimBlanks(gbk)); }
 
 ProfileDocument ProfileDocument::Parse(std::string_view gbk) {
   ProfileDocument doc;
@@ -115,6 +125,13 @@ std::size_t ProfileDocument::SectionEnd(std::size_t header) const {
   return i;
 }
 
+std::size_t ProfileDocument::SectionContentEnd(std::size_t header) const {
+  std::size_t after = header + 1;
+  for (std::size_t i = header + 1; i < SectionEnd(header); ++i)
+    if (!TrimBlanks(lines_[i].text).empty()) after = i + 1;
+  return after;
+}
+
 std::size_t ProfileDocument::FindKey(std::size_t header, std::string_view key) const {
   const std::size_t end = SectionEnd(header);
   for (std::size_t i = header + 1; i < end; ++i) {
@@ -146,10 +163,24 @@ std::optional<std::string> ProfileDocument::Find(std::string_view section, std::
   return std::string(*entry.value);
 }
 
-bool ProfileDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+std::vector<ProfileLine> ProfileDocument::Lines(std::string_view section) const {
+  std::vector<ProfileLine> entries;
+  const std::size_t header = FindSection(section);
+  if (header == lines_.size()) return entries;
+  const std::size_t end = SectionEnd(header);
+  for (std::size_t i = header + 1; i < end; ++i) {
+    if (TrimBlanks(lines_[i].text).empty()) continue;
+    const Entry entry = ParseEntry(lines_[i].text);
+    entries.push_back({std::string(entry.key), entry.value ? std::optional<std::string>(*entry.value) : std::nullopt});
+  }
+  return entries;
+}
+
+bool ProfileDocument::Set(std::string_view section, std::string_view key, std::string_view rawValue) {
   section = TrimBlanks(section);
   key = TrimBlanks(key);
-  value = TrimLeadingBlanks(value);
+  const std::string oneLine = OneLine(rawValue);
+  const std::string_view value = TrimLeadingBlanks(oneLine);
   const std::size_t header = FindSection(section);
   if (header == lines_.size()) {
     Insert(lines_.size(), "[" + std::string(section) + "]");
@@ -159,10 +190,7 @@ bool ProfileDocument::Set(std::string_view section, std::string_view key, std::s
   const std::size_t at = FindKey(header, key);
   if (at == lines_.size()) {
     // After the section's last entry, so blank lines that separate it from the next stay there.
-    std::size_t after = header + 1;
-    for (std::size_t i = header + 1; i < SectionEnd(header); ++i)
-      if (!TrimBlanks(lines_[i].text).empty()) after = i + 1;
-    Insert(after, std::string(key) + "=" + std::string(value));
+    Insert(SectionContentEnd(header), std::string(key) + "=" + std::string(value));
     return true;
   }
   // The key keeps the spelling it has in the file.
@@ -170,6 +198,37 @@ bool ProfileDocument::Set(std::string_view section, std::string_view key, std::s
   if (text == lines_[at].text) return false;
   lines_[at].text = std::move(text);
   return true;
+}
+
+bool ProfileDocument::ReplaceSection(std::string_view section, const std::vector<ProfileEntry>& entries) {
+  section = TrimBlanks(section);
+  std::vector<std::string> texts;
+  texts.reserve(entries.size() + 1);
+  texts.push_back("[" + std::string(section) + "]");
+  for (const auto& [key, value] : entries) {
+    const std::string oneLine = OneLine(value);
+    texts.push_back(std::string(TrimBlanks(key)) + "=" + std::string(TrimLeadingBlanks(oneLine)));
+  }
+
+  const std::string before = Serialize();
+  std::size_t first = FindSection(section);
+  if (first == lines_.size()) {
+    for (std::string& text : texts) Insert(lines_.size(), std::move(text));
+    return true;
+  }
+  // Later copies go first, from the end, so the first copy's index stays valid.
+  for (std::size_t i = lines_.size(); i-- > first + 1;) {
+    const auto name = HeaderName(lines_[i].text);
+    if (name && SameName(*name, section))
+      lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i),
+                   lines_.begin() + static_cast<std::ptrdiff_t>(SectionContentEnd(i)));
+  }
+  const std::size_t end = SectionContentEnd(first);
+  // The header keeps the spelling it has in the file; the old lines go, the new ones take their place.
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(first + 1),
+               lines_.begin() + static_cast<std::ptrdiff_t>(end));
+  for (std::size_t k = 1; k < texts.size(); ++k) Insert(first + k, std::move(texts[k]));
+  return Serialize() != before;
 }
 
 bool ProfileDocument::DeleteKey(std::string_view section, std::string_view key) {

@@ -46,6 +46,16 @@ void RequireStart(int start, const char* what) {
 
 int Len(std::string_view s) { return CharsBefore(s, s.size()); }
 
+std::vector<std::string_view> Characters(std::string_view s) {
+  std::vector<std::string_view> chars;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t n = CharBytes(s, i);
+    chars.push_back(s.substr(i, n));
+    i += n;
+  }
+  return chars;
+}
+
 std::string Mid(std::string_view s, int start) {
   RequireStart(start, "Mid");
   return std::string(s.substr(ByteOffset(s, start - 1)));

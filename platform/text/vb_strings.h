@@ -13,6 +13,8 @@ namespace kavo::vb {
 
 // Number of characters.
 int Len(std::string_view s);
+// The characters of s, one view each, in the same split as Len counts them.
+std::vector<std::string_view> Characters(std::string_view s);
 
 // Characters start.. (start ≥ 1); with a length, at most that many. A start past the end gives "".
 std::string Mid(std::string_view s, int start);

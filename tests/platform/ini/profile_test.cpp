@@ -176,5 +176,66 @@ TEST_F(Profile, KeepsTheModeOfAnExistingFile) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+TEST_F(Profile, ALineBreakInsideAValueIsWrittenAsABlankByEveryWriter) {
+  ASSERT_TRUE(Put("juNum:2", "name( 0 )", "a\r\n[juNum:3]\r\nname( 0 )=x"));
+  ASSERT_TRUE(WritePrivateProfileSection("juNum:4", {{"name( 0 )", "b\n[juNum:2]\rk=y"}}, file_));
+  EXPECT_EQ(Get("juNum:2", "name( 0 )"), "a  [juNum:3]  name( 0 )=x");
+  EXPECT_EQ(Get("juNum:4", "name( 0 )"), "b [juNum:2] k=y");
+  EXPECT_EQ(Get("juNum:3", "name( 0 )", "none"), "none");
+  EXPECT_EQ(Get("juNum:2", "k", "none"), "none");
+  EXPECT_EQ(Disk(), "[juNum:2]\r\nname( 0 )=a  [juNum:3]  name( 0 )=x\r\n[juNum:4]\r\nname( 0 )=b [juNum:2] k=y\r\n");
+}
+
+TEST_F(Profile, SectionReadAnswersEveryKeyAsTheSingleKeyReadDoes) {
+  std::string chinese600;
+  for (int i = 0; i < 600; ++i) chinese600 += "你";
+  PutDisk(Utf8ToGbk("[Hand]\n  Name =  张三  \nname=second copy of the key\nbare\nbare=after a bare line\n"
+                    "q=\"quoted \"\nlong=" + chinese600 + "\n[hand]\nlater=in another copy\n[other]\nx=1\n"));
+  const ProfileSection section = GetPrivateProfileSection(" HAND ", file_);
+  for (const char* key : {"name", "NAME", "bare", "q", "long", "later", "x", "missing"}) {
+    EXPECT_EQ(section.Value(key), Get("hand", key)) << key;
+    EXPECT_EQ(section.Value(key, "dflt  "), Get("hand", key, "dflt  ")) << key;
+  }
+  EXPECT_EQ(section.Value("name"), "张三");
+  EXPECT_EQ(section.Value("bare", "none"), "none");
+  EXPECT_EQ(section.Value("long").size(), 511 * std::string("你").size());
+  EXPECT_EQ(GetPrivateProfileSection("none", file_).Value("name", "d"), "d");
+  EXPECT_EQ(GetPrivateProfileSection("hand", dir_ + "/missing.yq").Value("name"), "");
+}
+
+TEST_F(Profile, SectionWriteReplacesTheSectionWholeAndKeepsEveryOtherByte) {
+  const std::string head = "; kept\r\n[juNum:1]\r\nname( 0 )=a\r\ngarbage line\r\n\r\n";
+  const std::string middle = "[juNum:2]\r\nname( 0 )=old\r\ncount( 0 )=3\r\ncount( 0 )( 2 )=stale\r\n\r\n";
+  const std::string tail = "[juNum:3]\r\n\xFF\xFE\x81=\r\n[juNum:2]\r\ncount( 0 )( 1 )=second copy\r\n[x]";
+  PutDisk(head + middle + tail);
+  ASSERT_TRUE(WritePrivateProfileSection("JUNUM:2", {{"name( 0 )", "新"}, {"count( 0 )", "1"}}, file_));
+  EXPECT_EQ(Disk(), head + "[juNum:2]\r\nname( 0 )=" + Utf8ToGbk("新") + "\r\ncount( 0 )=1\r\n\r\n" +
+                        "[juNum:3]\r\n\xFF\xFE\x81=\r\n[x]");
+  EXPECT_EQ(Get("juNum:2", "count( 0 )( 2 )", "gone"), "gone");
+  EXPECT_EQ(Get("juNum:2", "count( 0 )( 1 )", "gone"), "gone");
+  EXPECT_EQ(Get("juNum:2", "name( 0 )"), "新");
+
+  // A new section goes at the end; the last line gets the file's own line ending first.
+  ASSERT_TRUE(WritePrivateProfileSection("juNum:4", {{"k", "v"}}, file_));
+  EXPECT_TRUE(Disk().ends_with("\r\n[juNum:3]\r\n\xFF\xFE\x81=\r\n[x]\r\n[juNum:4]\r\nk=v\r\n")) << Disk();
+  EXPECT_EQ(Entries(), std::vector<std::string>{"info.yq"});
+  // An empty list leaves the header alone.
+  ASSERT_TRUE(WritePrivateProfileSection("juNum:4", {}, file_));
+  EXPECT_EQ(Get("juNum:4", "k", "gone"), "gone");
+}
+
+TEST_F(Profile, SectionWriteFailsQuietlyAndNeverReplacesAFileItCannotRead) {
+  // A folder in the file's place cannot be read as a file.
+  ASSERT_EQ(::mkdir(file_.c_str(), 0700), 0);
+  EXPECT_FALSE(WritePrivateProfileSection("s", {{"k", "v"}}, file_));
+  struct stat st {};
+  ASSERT_EQ(::stat(file_.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(GetPrivateProfileSection("s", file_).Value("k", "d"), "d");
+  ::rmdir(file_.c_str());
+  EXPECT_FALSE(WritePrivateProfileSection("s", {{"k", "v"}}, dir_ + "/no/such/info.yq"));
+  EXPECT_TRUE(Entries().empty());
+}
+
 }  // namespace
 }  // namespace kavo
