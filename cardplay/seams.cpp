@@ -7,7 +7,6 @@ namespace kavo {
 
 void PlaySelectedCards(Client& c, int unused) { c.seams.Called("PlaySelectedCards", unused); }
 void SuggestLead(Client& c) { c.seams.Called("SuggestLead"); }
-void ShowCardPicture(Client&, std::int16_t, std::int16_t, std::int16_t) {}
 void SortHand(Client&, std::uint8_t, std::int16_t, std::int16_t, std::int16_t) {}
 void ShowHandSettlement(Client& c) { c.seams.Called("ShowHandSettlement"); }
 void SaveHandRecord(Client&, std::int16_t) {}

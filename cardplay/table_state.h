@@ -50,6 +50,19 @@ struct TableState {
   std::int32_t g_lLastDealtCard = 0;
   // The rank the hand's wildcards stand for; -1 none.
   std::int32_t g_lDealWildCard = 0;
+  // The last play to beat, kept from the last play of another seat in this trick: its kind (0:
+  // nothing to beat, the user leads freely), its card count, and its cards in the server's order,
+  // each as rank x 256 + suit bit (a wildcard as the rank it stood for x 256).
+  int g_vLastPlayType = 0;
+  std::int16_t g_nLastPlayCount = 0;
+  std::array<std::int32_t, 27> g_LastPlayCards{};
+
+  // The readings of the user's raised cards found by the last classification, one row each:
+  // column 0 the kind, 1..4 the ranks the first wildcards stand for, 5 + i the rank of card i.
+  // Only rows below the count are valid; the others keep what an earlier call left.
+  std::array<std::array<std::int16_t, 32>, 10> g_Readings{};
+  std::int16_t g_nReadingCount = 0;
+
   // Per position, read only by the settlement board's choice of its end sound.
   std::array<double, kSeatCount> g_dblSeatHandScore{};
 

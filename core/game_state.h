@@ -26,6 +26,7 @@ struct GameState {
   bool g_bMustLead = false;
   bool g_bBossKeyOn = false;
   bool g_bMyTurn = false;             // the turn is the user's
+  bool g_bMayPlayCards = false;       // the user's cards may go out now (cleared by every play)
   std::int16_t g_nHandNo = 0;         // hands played at this table
 
   // Seating: users counted at the table, the table made ready for the next hand, and the

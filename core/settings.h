@@ -17,6 +17,8 @@ struct Settings {
   std::array<std::string, 101> g_sSoundFiles{};
   // The voice folder, ending in "/"; the voices of seats and the play effects are found there.
   std::string g_sVoicePath;
+  // The effect sound last handed to the player.
+  std::string g_sSoundToPlay;
   float g_sngScaleX = 1.0f;
   float g_sngScaleY = 1.0f;
   bool g_bBlueTable = false;
