@@ -73,25 +73,19 @@ bool LoadExtension(DecodeContext& context) {
   return true;
 }
 
-// Reads the image's rows into `indices` (row-major, image-sized), in file order for a plain image
-// and pass by pass for an interlaced one.
+// Reads the image's rows into `indices` (row-major, image-sized): a plain image in one read, as
+// giflib decodes fastest, an interlaced one pass by pass.
 bool ReadImageRows(DecodeContext& context, int width, int height, bool interlaced, std::vector<GifPixelType>& indices) {
-  indices.assign(static_cast<std::size_t>(width) * height, 0);
-  auto read_row = [&](int row) {
-    return DGifGetLine(context.gif, indices.data() + static_cast<std::size_t>(row) * width, width) == GIF_OK;
-  };
-  if (!interlaced) {
-    for (int row = 0; row < height; ++row)
-      if (!read_row(row)) return false;
-    return true;
-  }
+  indices.resize(static_cast<std::size_t>(width) * height);
+  if (!interlaced) return DGifGetLine(context.gif, indices.data(), width * height) == GIF_OK;
   for (std::size_t pass = 0; pass < kInterlaceFirstRow.size(); ++pass)
     for (int row = kInterlaceFirstRow[pass]; row < height; row += kInterlaceRowStride[pass])
-      if (!read_row(row)) return false;
+      if (DGifGetLine(context.gif, indices.data() + static_cast<std::size_t>(row) * width, width) != GIF_OK)
+        return false;
   return true;
 }
 
-std::optional<Picture> DecodeFirstImage(DecodeContext& context) {
+std::optional<IndexedImage> DecodeFirstImage(DecodeContext& context) {
   if (DGifGetImageDesc(context.gif) == GIF_ERROR) return std::nullopt;
   const GifImageDesc& frame = context.gif->Image;
   if (!SizeIsSane(frame.Width, frame.Height) || frame.Left < 0 || frame.Top < 0) return std::nullopt;
@@ -109,31 +103,31 @@ std::optional<Picture> DecodeFirstImage(DecodeContext& context) {
   }
   if (!SizeIsSane(screen_width, screen_height)) return std::nullopt;
 
-  std::vector<GifPixelType> indices;
-  if (!ReadImageRows(context, frame.Width, frame.Height, frame.Interlace, indices)) return std::nullopt;
-
-  Picture picture(static_cast<int>(screen_width), static_cast<int>(screen_height), Rgba{0, 0, 0, 0});
-  // Parts of a frame that stick out of the screen are clipped, as the screen is the picture.
-  const int visible_width = static_cast<int>(std::min<long long>(frame.Width, screen_width - frame.Left));
-  const int visible_height = static_cast<int>(std::min<long long>(frame.Height, screen_height - frame.Top));
-  for (int y = 0; y < visible_height; ++y) {
-    for (int x = 0; x < visible_width; ++x) {
-      const int index = indices[static_cast<std::size_t>(y) * frame.Width + x];
-      if (index == context.transparent_index) continue;
-      Rgba colour{0, 0, 0, 255};  // an index past the colour table shows black, like common decoders
-      if (index < colours->ColorCount) {
-        const GifColorType& entry = colours->Colors[index];
-        colour = Rgba{entry.Red, entry.Green, entry.Blue, 255};
-      }
-      picture.at(frame.Left + x, frame.Top + y) = colour;
-    }
+  IndexedImage image;
+  if (!ReadImageRows(context, frame.Width, frame.Height, frame.Interlace, image.indices)) return std::nullopt;
+  image.screenWidth = static_cast<int>(screen_width);
+  image.screenHeight = static_cast<int>(screen_height);
+  image.left = frame.Left;
+  image.top = frame.Top;
+  // Parts of a frame that stick out of the screen are cut off, as the screen is the picture.
+  image.width = static_cast<int>(std::clamp<long long>(screen_width - frame.Left, 0, frame.Width));
+  image.height = static_cast<int>(std::clamp<long long>(screen_height - frame.Top, 0, frame.Height));
+  if (image.width != frame.Width) {
+    for (int y = 1; y < image.height; ++y)
+      std::memmove(image.indices.data() + static_cast<std::size_t>(y) * image.width,
+                   image.indices.data() + static_cast<std::size_t>(y) * frame.Width, image.width);
   }
-  return picture;
+  image.indices.resize(static_cast<std::size_t>(image.width) * image.height);
+  image.colours.reserve(colours->ColorCount);
+  for (int i = 0; i < colours->ColorCount; ++i)
+    image.colours.push_back(Rgba{colours->Colors[i].Red, colours->Colors[i].Green, colours->Colors[i].Blue, 255});
+  image.transparentIndex = context.transparent_index;
+  return image;
 }
 
 }  // namespace
 
-std::optional<Picture> DecodeGif(std::span<const std::uint8_t> bytes) {
+std::optional<IndexedImage> DecodeGifIndexed(std::span<const std::uint8_t> bytes) {
   ByteSource source{bytes, 0};
   int error = 0;
   GifHandle gif(DGifOpen(&source, &ReadFromSource, &error));
@@ -153,6 +147,36 @@ std::optional<Picture> DecodeGif(std::span<const std::uint8_t> bytes) {
         return std::nullopt;
     }
   }
+}
+
+Picture Compose(const IndexedImage& image) {
+  Picture picture(image.screenWidth, image.screenHeight, Rgba{0, 0, 0, 0});
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const int index = image.indices[static_cast<std::size_t>(y) * image.width + x];
+      if (index == image.transparentIndex) continue;
+      // An index past the colour table shows black, like common decoders.
+      picture.at(image.left + x, image.top + y) =
+          index < static_cast<int>(image.colours.size()) ? image.colours[index] : Rgba{0, 0, 0, 255};
+    }
+  }
+  return picture;
+}
+
+std::optional<Picture> DecodeGif(std::span<const std::uint8_t> bytes) {
+  std::optional<IndexedImage> image = DecodeGifIndexed(bytes);
+  if (!image) return std::nullopt;
+  return Compose(*image);
+}
+
+GifPicturePtr PictureFromBytes(std::span<const std::uint8_t> bytes, std::size_t count) {
+  const std::span<const std::uint8_t> used = bytes.first(std::min(count, bytes.size()));
+  std::optional<IndexedImage> image = DecodeGifIndexed(used);
+  if (!image) return nullptr;
+  auto picture = std::make_shared<GifPicture>();
+  picture->bytes.assign(used.begin(), used.end());
+  picture->image = std::move(*image);
+  return picture;
 }
 
 std::optional<Picture> DecodeGifFile(const std::filesystem::path& path) {

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <memory>
 #include <span>
+#include <vector>
 
 #include "platform/picture/picture.h"
 
@@ -19,6 +21,35 @@ inline constexpr int kMaxGifSide = 16384;
 inline constexpr long long kMaxGifPixels = 16LL * 1024 * 1024;
 // The largest file DecodeGifFile reads.
 inline constexpr std::uintmax_t kMaxGifFileBytes = 64ULL * 1024 * 1024;
+
+// The first image of a GIF as the decoder reads it: colour indices over the part of the logical
+// screen that the image covers, and the colour table the image uses.
+struct IndexedImage {
+  int screenWidth = 0, screenHeight = 0;
+  // The image on the screen, already cut to it.
+  int left = 0, top = 0, width = 0, height = 0;
+  std::vector<std::uint8_t> indices;  // width x height, rows top to bottom
+  std::vector<Rgba> colours;          // opaque; an index past the table shows black
+  int transparentIndex = -1;          // -1: none
+};
+
+// Decodes the first image of a GIF held in memory into indices.
+std::optional<IndexedImage> DecodeGifIndexed(std::span<const std::uint8_t> bytes);
+
+// The image composed on its screen, as DecodeGif gives it.
+Picture Compose(const IndexedImage& image);
+
+// The picture object the animated-GIF control makes, takes and hands out: the GIF bytes it was made
+// from (what is saved and loaded again) and the decoded first image.
+struct GifPicture {
+  std::vector<std::uint8_t> bytes;
+  IndexedImage image;
+};
+using GifPicturePtr = std::shared_ptr<const GifPicture>;
+
+// The platform's picture loader: decodes the first `count` bytes (at most bytes.size()) and keeps
+// them; nullptr when they hold no picture.
+GifPicturePtr PictureFromBytes(std::span<const std::uint8_t> bytes, std::size_t count);
 
 // Decodes the first image of a GIF held in memory. Pixels of the logical screen that the image does
 // not cover, and pixels of its transparent colour, have alpha 0; all others are opaque.
