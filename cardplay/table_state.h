@@ -70,6 +70,9 @@ struct TableState {
   std::array<bool, 9> g_vAnNiuHover{};
   std::array<bool, 6> g_vOperationHover{};
   std::array<bool, 2> g_bJiaoPaiHover{};
+  // The two phrase buttons show their hover pictures.
+  bool g_bWord1Hover = false;
+  bool g_bWord2Hover = false;
 };
 
 }  // namespace kavo

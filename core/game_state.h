@@ -28,6 +28,10 @@ struct GameState {
   bool g_bMyTurn = false;             // the turn is the user's
   bool g_bMayPlayCards = false;       // the user's cards may go out now (cleared by every play)
   std::int16_t g_nHandNo = 0;         // hands played at this table
+  // The server's tag of the hand in progress; a reconnection hands it back.
+  std::int32_t g_lHandTag = 0;
+  // Each display position's score summed over the hands at this table.
+  std::array<double, 4> g_dblSessionTotal{};
 
   // Seating: users counted at the table, the table made ready for the next hand, and the
   // seat-shuffle wait with its cycling captions.

@@ -72,6 +72,12 @@ void PostToLobby(Client& c, std::uint32_t msg) {
 }
 
 std::int64_t WndProc(Client& c, std::int64_t hWnd, std::uint32_t uMsg, std::uint64_t wParam, std::uint64_t lParam) {
+  const bool lobbyRequest =
+      uMsg == LobbyMsgInHand || uMsg == LobbyMsgStatus || uMsg == LobbyMsgIdle || uMsg == LobbyMsgConnect;
+  if (lobbyRequest && c.session.holdLobbyRequests) {
+    c.session.heldLobbyRequests.push_back({uMsg, wParam, lParam});
+    return 0;
+  }
   switch (uMsg) {
     case LobbyMsgInHand:
       if (const auto lobby = FindLobby(c))

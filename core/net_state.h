@@ -31,6 +31,12 @@ struct NetState {
   std::array<std::uint8_t, kSocks5RingSize> g_SocksRing{};
   std::int32_t g_lSocksRead = 0;
   std::int32_t g_vSocksWrite = 0;
+  // The handshake's step: 0 none; 1, 3, 5 a request to send (greeting, user and password,
+  // CONNECT); 2, 4, 6 its reply awaited.
+  std::uint8_t g_bytSocksStep = 0;
+  // Counts the proxy connections begun; a handshake belongs to the latest one only, so a wait or a
+  // failure of an older one, still on the stack, leaves the newer connection alone.
+  std::uint64_t socksAttempt = 0;
 };
 
 // Bytes waiting between a read and a write position.

@@ -2,16 +2,8 @@
 // their places, so nothing moves when they are filled in; until then they do nothing.
 #include "core/client.h"
 #include "core/handlings.h"
-#include "core/leave.h"
-#include "core/socks5.h"
 
 namespace kavo {
-
-void SendLeaveTable(Client& c) { c.seams.Called("SendLeaveTable"); }
-void ResetSession(Client& c) { c.seams.Called("ResetSession"); }
-void ReconnectServer(Client&) {}
-void ConnectToSock5Server(Client& c, Socket&) { c.seams.Called("ConnectToSock5Server"); }
-void HandleSocks5Reply(Client& c, Socket&) { c.seams.Called("HandleSocks5Reply"); }
 
 void HandleDealCard(Client& c, GameMessage&) { c.seams.Called("HandleDealCard"); }
 void HandleShowAceTurn(Client& c, GameMessage&) { c.seams.Called("HandleShowAceTurn"); }

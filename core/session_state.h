@@ -4,11 +4,19 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/game_message.h"
 #include "platform/forms/form.h"
 
 namespace kavo {
+
+// A window message of the lobby kept back until a leave's wait is over.
+struct HeldWindowMessage {
+  std::uint32_t msg = 0;
+  std::uint64_t wParam = 0;
+  std::uint64_t lParam = 0;
+};
 
 struct SessionState {
   // Command-line fields.
@@ -50,6 +58,11 @@ struct SessionState {
   bool g_bWaitPageShown = false;
   bool g_bReconnected = false;
   bool g_bSessionUp = false;
+
+  // While the leave waits for its record to go out, the lobby's requests are kept here and run
+  // after the leave is over, so that a request never runs half-way through a leave.
+  bool holdLobbyRequests = false;
+  std::vector<HeldWindowMessage> heldLobbyRequests;
 };
 
 }  // namespace kavo

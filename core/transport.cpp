@@ -44,15 +44,20 @@ bool WriteChatText(NetState& net, GameMessage& msg) {
 
 }  // namespace
 
+void ReceiveGameBytes(Client& c, std::span<const std::uint8_t> bytes) {
+  NetState& n = c.net;
+  AppendToRing(c, n.g_RecvRing, n.g_lRecvRead, n.g_lRecvWrite, bytes);
+  // The receive task's next turn comes two ticks from now.
+  c.sched.g_vRecvPending = true;
+  c.sched.g_vRecvTick = 0;
+}
+
 void Winsock1_DataArrival(Client& c, long /*bytesTotal*/) {
   NetState& n = c.net;
   std::vector<std::uint8_t> data;
   c.Main().Winsock1().GetData(data);
   if (n.g_bGameLink) {
-    AppendToRing(c, n.g_RecvRing, n.g_lRecvRead, n.g_lRecvWrite, data);
-    // The receive task's next turn comes two ticks from now.
-    c.sched.g_vRecvPending = true;
-    c.sched.g_vRecvTick = 0;
+    ReceiveGameBytes(c, data);
   } else {
     AppendToRing(c, n.g_SocksRing, n.g_lSocksRead, n.g_vSocksWrite, data);
     HandleSocks5Reply(c, c.Main().Winsock1());

@@ -3,6 +3,9 @@
 // turn.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "core/game_message.h"
 
 namespace kavo {
@@ -10,6 +13,8 @@ namespace kavo {
 class Client;
 
 void Winsock1_DataArrival(Client& c, long bytesTotal);
+// Bytes of the game's records into the receive ring, for the receive task.
+void ReceiveGameBytes(Client& c, std::span<const std::uint8_t> bytes);
 void Winsock1_Close(Client& c);
 // Queues one record (a props plug-in record keeps its own check bytes). Returns false when the
 // record was not queued: an empty chat text, or a full send ring, which never overwrites records

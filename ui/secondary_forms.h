@@ -3,21 +3,12 @@
 #pragma once
 
 #include "platform/forms/forms.h"
+#include "ui/client_form.h"
+#include "ui/frm_reconnect.h"
 
 namespace kavo {
 
 class Client;
-
-// A secondary window of the table: knows its client, so its handlers reach the shared state.
-class ClientForm : public forms::Form {
- public:
-  ClientForm(forms::Desktop& desktop, Client& client, std::string name)
-      : forms::Form(desktop, std::move(name)), client_(&client) {}
-  Client& client() const { return *client_; }
-
- private:
-  Client* client_;
-};
 
 #define KAVO_SECONDARY_FORM(Name)                                                          \
   class Name : public ClientForm {                                                          \
@@ -27,17 +18,43 @@ class ClientForm : public forms::Form {
 
 // Shells until each window is built; a window that grows controls gets a header of its own.
 KAVO_SECONDARY_FORM(frmExit)
-KAVO_SECONDARY_FORM(frmOtherExit)
-KAVO_SECONDARY_FORM(frmReconnect)
-KAVO_SECONDARY_FORM(Hero)
 KAVO_SECONDARY_FORM(huifu)
 KAVO_SECONDARY_FORM(Information)
-KAVO_SECONDARY_FORM(Score)
-KAVO_SECONDARY_FORM(Talk)
 KAVO_SECONDARY_FORM(VosSet)
 KAVO_SECONDARY_FORM(rule)
 KAVO_SECONDARY_FORM(frmSelect)
 #undef KAVO_SECONDARY_FORM
+
+// Shells with the controls the table's reset and leave paths touch; their windows bring the rest.
+class frmOtherExit : public ClientForm {
+ public:
+  frmOtherExit(forms::Desktop& desktop, Client& client) : ClientForm(desktop, client, "frmOtherExit") {}
+  forms::Label Label1{*this, "Label1"};  // the notice's text
+};
+
+class Hero : public ClientForm {
+ public:
+  Hero(forms::Desktop& desktop, Client& client) : ClientForm(desktop, client, "Hero") {}
+  forms::ControlArray<forms::Image> Tou{*this, "Tou", 4};
+  forms::ControlArray<forms::Label> ID{*this, "ID", 4};
+  forms::ListBox Num{*this, "Num"};
+  forms::ControlArray<forms::ListBox> Grade{*this, "Grade", 4};
+  forms::ControlArray<forms::Label> sunScore{*this, "sunScore", 4};
+};
+
+class Score : public ClientForm {
+ public:
+  Score(forms::Desktop& desktop, Client& client) : ClientForm(desktop, client, "Score") {}
+  forms::ControlArray<forms::Image> Tou{*this, "Tou", 4};
+  forms::ControlArray<forms::Label> ID{*this, "ID", 4};
+  forms::ControlArray<forms::ListBox> State{*this, "State", 8};
+};
+
+class Talk : public ClientForm {
+ public:
+  Talk(forms::Desktop& desktop, Client& client) : ClientForm(desktop, client, "Talk") {}
+  forms::ListBox Text1{*this, "Text1"};  // the chat history
+};
 
 template <typename T>
 typename forms::FormRef<T>::Factory MakeForm(forms::Desktop& desktop, Client& client) {

@@ -64,14 +64,6 @@ class LobbyLinkTest : public ::testing::Test {
     c.settings.g_sngScaleX = 1.0f;
     BuildPictureIdTables(c);
     c.Main().AnNiu.Load(2);
-    // The leave and the proxy connection are reached through their entry points; what the link
-    // state was at that moment is part of the call.
-    c.seams.onCall = [this](std::string_view name, const std::vector<std::string>&) {
-      std::string call(name);
-      if (name == "SendLeaveTable") call += f.c().sched.g_vWatchLink ? " watching" : " not watching";
-      if (name == "ConnectToSock5Server") call += " socket " + std::to_string(f.socket->State());
-      calls_.push_back(call);
-    };
   }
 
   void StartLobby(const std::string& title = kLobby) {
@@ -120,13 +112,29 @@ class LobbyLinkTest : public ::testing::Test {
     }
   }
 
+  // The leave's effects: the Leave record at the server when the client was connected, and the
+  // idle state after the reset.
+  void ExpectLeftTheTable(bool leaveSent) {
+    if (leaveSent) {
+      GameMessage leave(msg::kTableState);
+      ASSERT_EQ(f.socket->SendCalls().size(), 1u);
+      EXPECT_EQ(f.socket->SendCalls()[0], std::vector<std::uint8_t>(leave.bytes().begin(), leave.bytes().end()));
+    } else {
+      EXPECT_TRUE(f.socket->Sent().empty());
+    }
+    EXPECT_EQ(f.socket->State(), kSocketClosed);
+    EXPECT_FALSE(f.c().sched.g_vWatchLink);
+    EXPECT_EQ(f.c().sched.g_vWatchTick, 0);
+    EXPECT_EQ(f.c().Main().WindowState(), forms::kWindowMinimized);
+    f.socket->ClearSent();
+  }
+
   testing::ClientFixture f;
   std::unique_ptr<winmsg::Window> table_ = std::make_unique<winmsg::Window>(f.bus, kTable);
   std::unique_ptr<LobbyPeerProcess> lobby_;
   std::string lobbyTitle_;
   std::string lastAnswer_;
   std::vector<std::uint32_t> previous_;
-  std::vector<std::string> calls_;
   int handled_ = 0;
 };
 
@@ -190,7 +198,6 @@ TEST_F(LobbyLinkTest, StatusRequestIsAnsweredByTheFirstStateThatHolds) {
     EXPECT_EQ(f.c().sched.g_vWatchTick, 9);
   }
   EXPECT_TRUE(f.socket->Sent().empty());
-  EXPECT_EQ(calls_, Lines{});
   EXPECT_EQ(previous_, std::vector<std::uint32_t>{});
 }
 
@@ -200,10 +207,9 @@ TEST_F(LobbyLinkTest, StatusRequestOutsideAHandLeavesTheTableAndAnswersIdle) {
   f.c().sched.g_vWatchLink = true;
   f.c().sched.g_vWatchTick = 9;
   FromLobby(LobbyMsgStatus);
-  // The link watch goes off first, so the leave's closing of the socket starts no reconnection.
-  EXPECT_EQ(calls_, (Lines{"SendLeaveTable not watching", "ResetSession"}));
-  EXPECT_FALSE(f.c().sched.g_vWatchLink);
-  EXPECT_EQ(f.c().sched.g_vWatchTick, 0);
+  // The Leave goes to the server, then the client is idle: disconnected, the link watch off (so
+  // the closed socket starts no reconnection), minimised.
+  ExpectLeftTheTable(true);
   EXPECT_EQ(LobbyGot(), (Lines{Got("post", LobbyMsgIdle)}));
 }
 
@@ -212,7 +218,6 @@ TEST_F(LobbyLinkTest, StatusRequestWithTheLobbyGoneIsDropped) {
   Connected();
   f.c().sched.g_vWatchLink = true;
   FromLobby(LobbyMsgStatus);
-  EXPECT_EQ(calls_, Lines{});
   EXPECT_TRUE(f.c().sched.g_vWatchLink);
   EXPECT_EQ(f.socket->State(), kSocketConnected);
   EXPECT_EQ(LobbyGot(), Lines{});
@@ -222,19 +227,15 @@ TEST_F(LobbyLinkTest, IdleRequestLeavesWhetherOrNotTheLobbyAnswersAndSendsNoLeav
   StartLobby();
   // Not connected: nothing goes to the server, the answer still goes to the lobby.
   FromLobby(LobbyMsgIdle);
-  EXPECT_EQ(calls_, (Lines{"ResetSession"}));
-  EXPECT_TRUE(f.socket->Sent().empty());
+  ExpectLeftTheTable(false);
   EXPECT_EQ(LobbyGot(), (Lines{Got("post", LobbyMsgIdle)}));
 
   // Connected, lobby under another title: the table is left all the same, no answer.
   f.c().session.g_sLobbyTitle = "别的窗口";
   Connected();
   f.c().sched.g_vWatchLink = true;
-  calls_.clear();
   FromLobby(LobbyMsgIdle);
-  EXPECT_EQ(calls_, (Lines{"SendLeaveTable not watching", "ResetSession"}));
-  EXPECT_FALSE(f.c().sched.g_vWatchLink);
-  EXPECT_EQ(f.c().sched.g_vWatchTick, 0);
+  ExpectLeftTheTable(true);
   EXPECT_EQ(LobbyGot(), Lines{});
 }
 
@@ -251,7 +252,6 @@ TEST_F(LobbyLinkTest, InHandQuestionIsAnsweredByTheHandFlag) {
   f.c().session.g_sLobbyTitle = "别的窗口";
   FromLobby(LobbyMsgInHand);
   EXPECT_EQ(LobbyGot(), Lines{});
-  EXPECT_EQ(calls_, Lines{});
 }
 
 TEST_F(LobbyLinkTest, ConnectRequestReconnectsByProxyTypeAndAlwaysFreesStartAndHidesTheClock) {
@@ -259,27 +259,38 @@ TEST_F(LobbyLinkTest, ConnectRequestReconnectsByProxyTypeAndAlwaysFreesStartAndH
   MainForm& m = f.c().Main();
   const auto startPicture = DecodeGif(*FindResource("GIF", 154));
   ASSERT_TRUE(startPicture.has_value());
+  f.c().session.g_sProxyHost = "proxy.example";
+  f.c().session.g_nProxyPort = 1080;
+  // The proxy takes the connection a moment after it is asked for.
+  Timer proxyAccepts(f.loop);
+  proxyAccepts.SetInterval(10);
+  proxyAccepts.OnTimer = [this] {
+    if (f.socket->State() == kSocketConnecting) f.socket->AcceptConnect();
+  };
+  proxyAccepts.SetEnabled(true);
+  const std::vector<std::uint8_t> greeting{5, 2, 0, 2};
 
   struct Case {
     const char* name;
     std::int16_t proxyType;
     bool connectedBefore;
-    bool connects, closes, loginPending;
-    Lines calls;
+    const char* connectsTo;  // nullptr: no connection
+    bool closes, loginPending;
   };
   const Case cases[] = {
-      {"direct", 0, false, true, false, true, {}},
-      {"direct over an open connection", 0, true, true, true, true, {}},
-      {"proxy", 5, false, false, false, false, {"ConnectToSock5Server socket 0"}},
+      {"direct", 0, false, "game.example", false, true},
+      {"direct over an open connection", 0, true, "game.example", true, true},
+      {"proxy", 5, false, "proxy.example", false, false},
       // The proxy connection starts from a closed socket, as the direct one does.
-      {"proxy over an open connection", 5, true, false, true, false, {"ConnectToSock5Server socket 0"}},
-      {"no connection for type 7", 7, false, false, false, true, {}},
-      {"type 7 keeps an open connection", 7, true, false, false, true, {}},
+      {"proxy over an open connection", 5, true, "proxy.example", true, false},
+      {"no connection for type 7", 7, false, nullptr, false, true},
+      {"type 7 keeps an open connection", 7, true, nullptr, false, true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     f.socket->Close();
     if (k.connectedBefore) Connected();
+    f.socket->ClearSent();
     f.c().session.g_nProxyType = k.proxyType;
     f.c().net.g_bGameLink = false;
     f.c().net.g_lRecvRead = 272;
@@ -293,27 +304,30 @@ TEST_F(LobbyLinkTest, ConnectRequestReconnectsByProxyTypeAndAlwaysFreesStartAndH
     m.Number.SetVisible(true);
     const std::size_t connectsBefore = f.socket->Connects().size();
     const int closesBefore = f.socket->CloseCalls();
-    calls_.clear();
 
     FromLobby(LobbyMsgConnect);
 
-    EXPECT_EQ(calls_, k.calls);
-    EXPECT_TRUE(f.c().net.g_bGameLink);
-    EXPECT_EQ(f.socket->Connects().size(), connectsBefore + (k.connects ? 1 : 0));
-    if (k.connects) {
-      EXPECT_EQ(f.socket->Connects().back().host, "game.example");
-      EXPECT_EQ(f.socket->Connects().back().port, 5000);
-      EXPECT_EQ(f.socket->State(), kSocketConnecting);
+    const bool proxy = k.proxyType == 5;
+    EXPECT_EQ(f.c().net.g_bGameLink, !proxy);  // the handshake has the connection until it ends
+    EXPECT_EQ(f.socket->Connects().size(), connectsBefore + (k.connectsTo ? 1 : 0));
+    if (k.connectsTo) {
+      EXPECT_EQ(f.socket->Connects().back().host, k.connectsTo);
+      EXPECT_EQ(f.socket->Connects().back().port, proxy ? 1080 : 5000);
+      EXPECT_EQ(f.socket->State(), proxy ? kSocketConnected : kSocketConnecting);
       EXPECT_EQ(f.c().net.g_lRecvRead, 0);
       EXPECT_EQ(f.c().net.g_lSendWrite, 0);
-      EXPECT_EQ(f.c().sched.g_vLoginTick, 0);
     } else {
       EXPECT_EQ(f.c().net.g_lRecvRead, 272);
       EXPECT_EQ(f.c().net.g_lSendWrite, 544);
       EXPECT_EQ(f.c().sched.g_vLoginTick, 3);
     }
+    if (k.proxyType == 0) {
+      EXPECT_EQ(f.c().sched.g_vLoginTick, 0);
+    }
+    // Through the proxy the greeting goes out at once; the login waits for the handshake's end.
+    EXPECT_EQ(f.socket->Sent(), proxy ? greeting : std::vector<std::uint8_t>{});
     EXPECT_EQ(f.socket->CloseCalls() > closesBefore, k.closes);
-    EXPECT_EQ(m.TimerBong.Enabled(), k.connects);
+    EXPECT_EQ(m.TimerBong.Enabled(), k.proxyType == 0);
     EXPECT_EQ(f.c().sched.g_vLoginPending, k.loginPending);
 
     EXPECT_FALSE(f.c().game.g_bAnNiuState[2]);

@@ -209,13 +209,16 @@ TEST_F(SchedulerTest, FiveThousandEmptyReceiveTurnsDuringAHandLeaveTheTable) {
   EXPECT_EQ(c.sched.g_lNoRecordTurns, 0);
   Tick(2 * 4999);
   EXPECT_EQ(c.sched.g_lNoRecordTurns, 4999);
-  EXPECT_EQ(CountCalls("ResetSession"), 0);
+  EXPECT_EQ(f.socket->State(), kSocketConnected);
   Tick(2);
-  EXPECT_EQ(c.Main().Sysmsg.At(0).ListCount(), 1);
-  EXPECT_EQ(c.Main().Sysmsg.At(0).List(0), "已经与服务器断开连接，请重新入座！");
   EXPECT_EQ(c.Main().WindowState(), forms::kWindowMinimized);
   EXPECT_EQ(lobbyGot, (Msgs{winmsg::SC_RESTORE}));
-  EXPECT_EQ(CountCalls("ResetSession"), 1);
+  // The session reset: disconnected, out of the hand, the receive task stopped (the line the guard
+  // wrote goes with the ticker's reset).
+  EXPECT_EQ(f.socket->State(), kSocketClosed);
+  EXPECT_FALSE(c.game.g_bInGame);
+  EXPECT_FALSE(c.sched.g_vRecvPending);
+  EXPECT_EQ(c.Main().Sysmsg.At(0).ListCount(), 0);
   EXPECT_FALSE(c.game.g_bTablePrepared);
   EXPECT_EQ(c.sched.g_lNoRecordTurns, 0);
 }

@@ -131,11 +131,16 @@ TEST_F(Startup, SpectatorLine) {
 }
 
 TEST_F(Startup, ProxyTypesOtherThanDirect) {
+  // The proxy never takes the connection: the start-up goes on once the proxy's wait gives up.
   ASSERT_TRUE(Start("acc$key$10.0.0.1$5000$Room$5$proxy$1080$u$p$0$$$0$0$"));
-  EXPECT_TRUE(f.socket->Connects().empty());  // the proxy routine connects, not the start-up
+  ASSERT_EQ(f.socket->Connects().size(), 1u);
+  EXPECT_EQ(f.socket->Connects()[0].host, "proxy");
+  EXPECT_EQ(f.socket->Connects()[0].port, 1080);
+  EXPECT_EQ(f.socket->State(), kSocketClosed);
+  EXPECT_TRUE(f.socket->Sent().empty());
   EXPECT_FALSE(c.sched.g_vLoginPending);
   EXPECT_FALSE(c.Main().TimerBong.Enabled());
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "ConnectToSock5Server"), 1);
+  EXPECT_TRUE(c.Main().Visible());
 
   ClientFixture other;
   other.process.SetCommand("acc$key$10.0.0.1$5000$Room$3$$0$$$0$$$0$0$");

@@ -84,22 +84,22 @@ TEST_F(Transport, FullReceiveRingRestoresTheLobbyAndEnds) {
 }
 
 TEST_F(Transport, DuringTheProxyHandshakeBytesGoToTheReplyRing) {
-  int judged = 0;
-  c.seams.onCall = [&](std::string_view name, const std::vector<std::string>&) {
-    // The handshake judges the reply once all bytes of the event are stored.
-    if (name == "HandleSocks5Reply" && c.net.g_vSocksWrite == 2) ++judged;
-  };
   c.net.g_bGameLink = false;
-  f.socket->Deliver(std::vector<std::uint8_t>{5, 0});
-  EXPECT_EQ(judged, 1);
+  c.net.g_bytSocksStep = 2;
+  f.socket->ClearSent();
+  // One byte of the method reply is not judged yet; the second completes it and the handshake
+  // answers with the CONNECT request.
+  f.socket->Deliver(std::vector<std::uint8_t>{5});
+  EXPECT_TRUE(f.socket->Sent().empty());
+  f.socket->Deliver(std::vector<std::uint8_t>{0});
+  EXPECT_EQ(f.socket->SendCalls().size(), 1u);
+  EXPECT_EQ(c.net.g_bytSocksStep, 6);
   EXPECT_EQ(RecvWaiting(), 0);
   EXPECT_FALSE(c.sched.g_vRecvPending);
-  EXPECT_EQ(c.net.g_vSocksWrite, 2);
   EXPECT_EQ(c.net.g_SocksRing[0], 5);
   EXPECT_EQ(c.net.g_SocksRing[1], 0);
-  // The reply ring ends the client the same way at 1024 unread bytes.
-  EXPECT_NO_THROW(f.socket->Deliver(std::vector<std::uint8_t>(kSocks5RingSize - 3, 1)));
-  EXPECT_THROW(f.socket->Deliver(std::vector<std::uint8_t>{1}), ProgramEnded);
+  // The reply ring ends the client the same way at 1024 bytes since the last request.
+  EXPECT_THROW(f.socket->Deliver(std::vector<std::uint8_t>(kSocks5RingSize, 5)), ProgramEnded);
 }
 
 TEST_F(Transport, ChatTextGoesOutInGbk) {
