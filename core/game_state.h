@@ -58,6 +58,8 @@ struct GameState {
   std::array<UserRecord, 4> g_Users{};
   // Their names and portraits on the boards, by display position.
   std::array<SeatName, 4> g_SeatNames{};
+  // The user chose to stay and watch after a must-leave notice; a new user message clears it.
+  bool g_bMustLeave = false;
 
   // The address each browser pane was last navigated to, by the pane's name.
   std::map<std::string, std::string> paneLocations;

@@ -11,7 +11,6 @@ void HandleShowAce(Client& c, GameMessage&) { c.seams.Called("HandleShowAce"); }
 void HandleSeatPlayed(Client& c, GameMessage&) { c.seams.Called("HandleSeatPlayed"); }
 void HandleSettlement(Client& c, GameMessage&) { c.seams.Called("HandleSettlement"); }
 void HandleTableState(Client& c, GameMessage&) { c.seams.Called("HandleTableState"); }
-void HandleUserInfo(Client& c, GameMessage&) { c.seams.Called("HandleUserInfo"); }
 void HandleUserLeft(Client& c, GameMessage&) { c.seams.Called("HandleUserLeft"); }
 void HandleLeaveNotice(Client& c, GameMessage&) { c.seams.Called("HandleLeaveNotice"); }
 void HandleUserReady(Client& c, GameMessage&) { c.seams.Called("HandleUserReady"); }

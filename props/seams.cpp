@@ -5,7 +5,10 @@
 
 namespace kavo {
 
-bool InitGameDll(Client&) { return false; }
+bool InitGameDll(Client& c) {
+  c.seams.Called("InitGameDll");
+  return false;
+}
 void CloseGameDll(Client& c, int& code) { c.seams.Called("CloseGameDll", code); }
 void ResetPropDisplay(Client&) {}
 void ShowPropMessage(Client& c, std::string& text, std::vector<long>& geometry, std::vector<long>& style) {

@@ -5,6 +5,8 @@
 #include "core/scheduler.h"
 #include "core/startup.h"
 #include "core/transport.h"
+#include "ui/information.h"
+#include "ui/table_handlers.h"
 #include "ui/window_link.h"
 
 namespace kavo {
@@ -153,6 +155,13 @@ void MainForm::SetUpDesign() {
 }
 
 void MainForm::WireEvents() {
+  // A seat's portrait and labels open its player card; the table's surfaces hide it.
+  Tou.OnMouseMove = [this](int i, int b, int s, double x, double y) { Tou_MouseMove(*client_, i, b, s, x, y); };
+  for (ControlArray<Label>* labels : {&Nid, &Level, &Cash})
+    labels->OnMouseMove = [this](int i, int b, int s, double x, double y) { Tou_MouseMove(*client_, i, b, s, x, y); };
+  Pic1.OnMouseMove = [this](int b, int s, double x, double y) { Pic1_MouseMove(*client_, b, s, x, y); };
+  imgDilan.OnMouseMove = [this](int b, int s, double x, double y) { imgDilan_MouseMove(*client_, b, s, x, y); };
+  imgDinglan.OnMouseMove = [this](int b, int s, double x, double y) { imgDinglan_MouseMove(*client_, b, s, x, y); };
   TimerBong.OnTimer = [this] { TimerBong_Timer(*client_); };
   TimerKeepAlive.OnTimer = [this] { TimerKeepAlive_Timer(*client_); };
   if (winsock_) {

@@ -9,9 +9,6 @@ void jiaoPai_Click(Client& c, int index) { c.seams.Called("jiaoPai_Click", index
 void Pic1_KeyDown(Client& c, int keyCode, int shift) { c.seams.Called("Pic1_KeyDown", keyCode, shift); }
 void Operation_Click(Client& c, int index) { c.seams.Called("Operation_Click", index); }
 void Tou_Click(Client& c, int index) { c.seams.Called("Tou_Click", index); }
-void Tou_MouseMove(Client& c, int index, int button, int shift, float x, float y) {
-  c.seams.Called("Tou_MouseMove", index, button, shift, double{x}, double{y});
-}
 void AnNiu_Click(Client&, int) {}
 void lbSelect_Click(Client&, int) {}
 

@@ -5,6 +5,8 @@
 #include "platform/forms/forms.h"
 #include "ui/client_form.h"
 #include "ui/frm_reconnect.h"
+#include "ui/information.h"
+#include "ui/score_board.h"
 
 namespace kavo {
 
@@ -19,7 +21,6 @@ class Client;
 // Shells until each window is built; a window that grows controls gets a header of its own.
 KAVO_SECONDARY_FORM(frmExit)
 KAVO_SECONDARY_FORM(huifu)
-KAVO_SECONDARY_FORM(Information)
 KAVO_SECONDARY_FORM(VosSet)
 KAVO_SECONDARY_FORM(rule)
 KAVO_SECONDARY_FORM(frmSelect)
@@ -30,24 +31,6 @@ class frmOtherExit : public ClientForm {
  public:
   frmOtherExit(forms::Desktop& desktop, Client& client) : ClientForm(desktop, client, "frmOtherExit") {}
   forms::Label Label1{*this, "Label1"};  // the notice's text
-};
-
-class Hero : public ClientForm {
- public:
-  Hero(forms::Desktop& desktop, Client& client) : ClientForm(desktop, client, "Hero") {}
-  forms::ControlArray<forms::Image> Tou{*this, "Tou", 4};
-  forms::ControlArray<forms::Label> ID{*this, "ID", 4};
-  forms::ListBox Num{*this, "Num"};
-  forms::ControlArray<forms::ListBox> Grade{*this, "Grade", 4};
-  forms::ControlArray<forms::Label> sunScore{*this, "sunScore", 4};
-};
-
-class Score : public ClientForm {
- public:
-  Score(forms::Desktop& desktop, Client& client) : ClientForm(desktop, client, "Score") {}
-  forms::ControlArray<forms::Image> Tou{*this, "Tou", 4};
-  forms::ControlArray<forms::Label> ID{*this, "ID", 4};
-  forms::ControlArray<forms::ListBox> State{*this, "State", 8};
 };
 
 class Talk : public ClientForm {

@@ -55,6 +55,23 @@ class DispatchTest : public ::testing::Test {
     lobby.ClearReceived();
   }
 
+  // A new client started from a direct command line (props allowed) as the program starts it: the
+  // table window loaded, laid out and shown minimised, waiting for the server.
+  void StartedClient() {
+    f.client.reset();
+    auto socket = std::make_unique<FakeSocket>();
+    f.socket = socket.get();
+    f.client = std::make_unique<Client>(Client::Platform{f.loop, f.process, f.desktop, f.bus}, std::move(socket));
+    f.process.SetCommand("acc$key$127.0.0.1$5000$Room$0$$0$$$0$$$1$0$");
+    c().Main().Load();
+    c().seams.onCall = [this](std::string_view name, const std::vector<std::string>&) {
+      seamCalls.emplace_back(name);
+      if (failingSeam == name) ThrowRuntimeError(VbError::ControlArrayElementMissing, std::string(name) + " failed");
+    };
+    f.loop.RunPending();
+    lobby.ClearReceived();
+  }
+
   // The plug-in's state, and a recording object behind it unless told otherwise.
   void PluginState(std::int16_t state, bool withObject = true) {
     c().props.Prop_GameDllState = state;
@@ -72,6 +89,7 @@ class DispatchTest : public ::testing::Test {
   }
 
   int LobbyRestores() const { return LobbyGot(winmsg::WM_SYSCOMMAND, winmsg::SC_RESTORE); }
+  int LobbyMinimises() const { return LobbyGot(winmsg::WM_SYSCOMMAND, winmsg::SC_MINIMIZE); }
   // Messages posted to the lobby arrive through the loop.
   int LobbyPosts(std::uint32_t msg) {
     f.loop.RunPending();

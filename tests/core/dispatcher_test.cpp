@@ -96,7 +96,7 @@ TEST_F(DispatcherTest, EachCodeOfTheTableReachesItsOwnHandlingAndNeverThePlugin)
   };
   PluginState(1);
   for (Case k : {Case{1, "HandleDealCard"}, {2, "HandleShowAceTurn"}, {3, "HandleShowAce"}, {6, "HandleSeatPlayed"},
-                 {9, "HandleSettlement"}, {16, "HandleTableState"}, {20, "HandleUserInfo"}, {21, "HandleUserLeft"},
+                 {9, "HandleSettlement"}, {16, "HandleTableState"}, {21, "HandleUserLeft"},
                  {22, "HandleLeaveNotice"}, {23, "HandleUserReady"}, {19, "OnChatMessage"}}) {
     SCOPED_TRACE(k.handling);
     seamCalls.clear();
@@ -104,7 +104,19 @@ TEST_F(DispatcherTest, EachCodeOfTheTableReachesItsOwnHandlingAndNeverThePlugin)
     EXPECT_EQ(seamCalls, std::vector<std::string>{k.handling});
     EXPECT_EQ(c().net.g_CheckBytes, (std::array<std::uint8_t, 2>{k.code, 0x7E}));
   }
-  EXPECT_TRUE(plugin->calls.empty());
+  // The user message seats its user: counted, and the described seat learnt.
+  seamCalls.clear();
+  GameMessage seated = Record(msg::kUserInfo, {20, 0x7E});
+  seated.SetSeatMask(4);
+  seated[226] = 4;
+  seated[16] = 'a';
+  ASSERT_FALSE(Dispatch(seated));
+  EXPECT_EQ(c().game.g_nSeatedUsers, 1);
+  EXPECT_EQ(c().table.custom[0].seatMask, 4);
+  EXPECT_EQ(c().game.g_Users[0].nickname, "a");
+  EXPECT_EQ(c().net.g_CheckBytes, (std::array<std::uint8_t, 2>{20, 0x7E}));
+  EXPECT_TRUE(plugin->Named("Rec_MSG").empty());
+  EXPECT_TRUE(plugin->Named("ClearUser").empty());  // the user's own seat
   // The client's own codes, the coin and login answers reach none of them.
   seamCalls.clear();
   for (std::uint8_t code : {0, 4, 5, 8, 17, 24, 44, 45, 46, 91, 92, 200}) ASSERT_FALSE(Dispatch(Record(code)));
@@ -253,6 +265,8 @@ TEST_F(DispatcherTest, AFailingHandlingRestoresTheLobbyAndEndsTheClient) {
   };
   GameMessage coinsForPosition1 = Coins(92, 0, {1, 0, 0, 0, 0, 0, 0, 0});
   coinsForPosition1[25] = 'z';
+  GameMessage badUser = Record(msg::kUserInfo);
+  badUser[155] = 0x80;
   const std::vector<Case> cases = {
       {"a coins label that does not exist",
        [&] {
@@ -260,7 +274,8 @@ TEST_F(DispatcherTest, AFailingHandlingRestoresTheLobbyAndEndsTheClient) {
          c().Main().Cash.Unload(1);
        },
        coinsForPosition1},
-      {"a routine that a handling calls", [&] { failingSeam = "HandleUserInfo"; }, Record(20)},
+      {"a routine that a handling calls", [&] { failingSeam = "HandleSettlement"; }, Record(9)},
+      {"a user message whose login count does not fit", [] {}, badUser},
       {"the plug-in said to be up has no object", [&] { PluginState(1, false); }, Record(44)},
       {"the plug-in fails the call",
        [&] {

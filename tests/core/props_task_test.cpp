@@ -63,9 +63,6 @@ TEST_F(PropsTaskTest, EachOutputTypeReachesItsPlace) {
       {"key", Out(4, "113"), {"Pic1_KeyDown(113,0)"}},
       {"key of no number", Out(4, "F1"), {"Pic1_KeyDown(0,0)"}},
       {"key beyond 16 bits", Out(4, "70000"), {}},
-      {"seat hover", Out(5, "3"), {"Tou_MouseMove(3,0,0,0,0)"}},
-      {"seat hover of no number", Out(5, "junk"), {"Tou_MouseMove(0,0,0,0,0)"}},
-      {"seat hover beyond the seats", Out(5, "4"), {}},
       {"unknown type", Out(6, "1"), {}},
   };
   std::vector<long> geometryAtNotice, styleAtNotice;
@@ -92,6 +89,30 @@ TEST_F(PropsTaskTest, EachOutputTypeReachesItsPlace) {
   }
   EXPECT_EQ(geometryAtNotice, (std::vector<long>{200, 40, 10, 20}));
   EXPECT_EQ(styleAtNotice, (std::vector<long>{50, 60, 12, 255, 1}));
+}
+
+// The plug-in's seat hover opens that seat's player card, as the pointer over its portrait would.
+TEST_F(PropsTaskTest, ASeatHoverOpensThatSeatsPlayerCard) {
+  const char* names[4] = {"自己", "左家", "对家", "右家"};
+  for (int p = 0; p < 4; ++p) c.game.g_Users[p].nickname = names[p];
+  struct Case {
+    const char* text;
+    const char* shown;  // nullptr: no card
+  };
+  for (Case k : {Case{"3", "右家"}, {"junk", "自己"}, {"1.5", "对家"}, {"4", nullptr}, {"-1", nullptr}}) {
+    SCOPED_TRACE(k.text);
+    c.forms.Information.Unload();
+    script->outputs = {Out(5, k.text)};
+    Tick();
+    Information* card = c.forms.Information.IfLoaded();
+    if (!k.shown) {
+      EXPECT_TRUE(!card || !card->Visible());
+      continue;
+    }
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->Visible());
+    EXPECT_EQ(card->Inf.At(0).Caption(), k.shown);
+  }
 }
 
 TEST_F(PropsTaskTest, AShownNoticeErasesBothArraysAndTheTypeIsMinusOneBeforeEachFetch) {
