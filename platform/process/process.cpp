@@ -16,18 +16,10 @@ namespace kavo {
 namespace {
 
 std::string FolderOfExecutable() {
+  if (auto folder = ExecutableFolder()) return *folder;
   char buffer[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  std::string path;
-  if (n > 0) {
-    path.assign(buffer, static_cast<std::size_t>(n));
-  } else if (::getcwd(buffer, sizeof buffer)) {
-    return buffer;
-  }
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+  if (::getcwd(buffer, sizeof buffer)) return buffer;
+  return ".";
 }
 
 std::string JoinArguments(int argc, const char* const* argv) {
@@ -40,6 +32,25 @@ std::string JoinArguments(int argc, const char* const* argv) {
 }
 
 }  // namespace
+
+std::optional<std::string> ExecutableFolder() {
+  // The link's length is not known before it is read: a read that fills the buffer may be cut.
+  for (std::size_t size = 256; size <= (std::size_t{1} << 20); size *= 2) {
+    std::string path(size, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", path.data(), size);
+    if (n < 0) return std::nullopt;
+    if (static_cast<std::size_t>(n) == size) continue;
+    path.resize(static_cast<std::size_t>(n));
+    const std::size_t slash = path.rfind('/');
+    if (path.empty() || path.front() != '/' || slash == std::string::npos) {
+      errno = ENOENT;
+      return std::nullopt;
+    }
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+  }
+  errno = ENAMETOOLONG;
+  return std::nullopt;
+}
 
 Process::Process(std::string name, std::string command, bool endThrows)
     : name_(std::move(name)), command_(std::move(command)), appPath_(FolderOfExecutable()), endThrows_(endThrows) {}
@@ -102,10 +113,10 @@ bool Process::PrevInstance() {
   return prevInstance_ = held;
 }
 
-void Process::EndNow() {
-  if (endThrows_) throw ProgramEnded{0};
+void Process::EndNow(int exitCode) {
+  if (endThrows_) throw ProgramEnded{exitCode};
   std::fflush(nullptr);
-  std::_Exit(0);
+  std::_Exit(exitCode);
 }
 
 }  // namespace kavo

@@ -4,11 +4,16 @@
 // process-wide variable and a test can set the command line and the folder it wants.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/process/vb_random.h"
 
 namespace kavo {
+
+// The folder of the running executable, absolute and without a trailing "/" (but "/" itself), read
+// from /proc/self/exe however long it is; nothing, errno telling why, when it cannot be read.
+std::optional<std::string> ExecutableFolder();
 
 // Thrown by EndNow in test mode: the test sees where the program would have ended. It derives from
 // nothing (no RuntimeError, no std::exception), so no error handler of the system catches it.
@@ -51,9 +56,9 @@ class Process {
   void Randomize(double number) { random_.Randomize(number); }
   VbRandom& Random() { return random_; }
 
-  // Ends the program at once, without unloading anything (the run time's End): std::_Exit(0), after
-  // flushing the standard streams. In test mode it throws ProgramEnded instead.
-  [[noreturn]] void EndNow();
+  // Ends the program at once, without unloading anything (the run time's End): std::_Exit(exitCode),
+  // after flushing the standard streams. In test mode it throws ProgramEnded{exitCode} instead.
+  [[noreturn]] void EndNow(int exitCode = 0);
   void SetEndThrows(bool throws) { endThrows_ = throws; }
   bool EndThrows() const { return endThrows_; }
 
