@@ -138,8 +138,9 @@ void FormWindow::SyncGeometry() {
   } else {
     setFixedSize(size);
   }
-  // A window's position is that of its frame.
-  move(pos);
+  // A window's position is that of its frame. Left to the window manager, the window is not
+  // moved at all: the place it gets comes back through moveEvent.
+  if (form_->StartUpPosition() != forms::kStartUpWindowsDefault) move(pos);
 }
 
 void FormWindow::SyncVisibility() {

@@ -200,6 +200,7 @@ void Form::Move(double left, std::optional<double> top, std::optional<double> wi
   bool moved = left != left_ || t != top_;
   bool resized = w != width_ || h != height_;
   if (!moved && !resized) return;
+  if (moved) startUpPosition_ = kStartUpManual;
   left_ = left;
   top_ = t;
   width_ = w;

@@ -71,6 +71,10 @@ class Form : public Container {
   void SetHeight(double twips);
   void Move(double left, std::optional<double> top = {}, std::optional<double> width = {},
             std::optional<double> height = {});
+  // kStartUpWindowsDefault leaves the window's place to the window manager until the program sets
+  // Left or Top, which makes it kStartUpManual again; the place the window got is reported back.
+  int StartUpPosition() const { return startUpPosition_; }
+  void SetStartUpPosition(int position) { startUpPosition_ = position; }
 
   bool KeyPreview() const { return keyPreview_; }
   void SetKeyPreview(bool on) { keyPreview_ = on; }
@@ -197,6 +201,7 @@ class Form : public Container {
   bool showInTaskbar_ = true;
   bool controlBox_ = true;
   double left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;
+  int startUpPosition_ = kStartUpManual;
   bool keyPreview_ = false;
   VbColor backColor_ = kSysButtonFace;
   VbColor foreColor_ = kSysButtonText;

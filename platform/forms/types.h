@@ -77,6 +77,10 @@ inline constexpr int kBorderFixedSingle = 1;
 inline constexpr int kBorderSizable = 2;
 inline constexpr int kBorderFixedDialog = 3;
 
+// Form StartUpPosition: 0 where Left and Top say; 3 where the window manager puts a new window.
+inline constexpr int kStartUpManual = 0;
+inline constexpr int kStartUpWindowsDefault = 3;
+
 // Alignment of labels and text boxes.
 inline constexpr int kAlignLeft = 0;
 inline constexpr int kAlignRight = 1;
