@@ -87,29 +87,11 @@ std::string FoldProfileName(std::string_view gbk) { return Fold(TrimBlanks(gbk))
 
 ProfileDocument ProfileDocument::Parse(std::string_view gbk) {
   ProfileDocument doc;
-  while (!gbk.empty()) {
-    const std::size_t nl = gbk.find('\n');
-    if (nl == std::string_view::npos) {
-      doc.lines_.push_back({std::string(gbk), ""});
-      break;
-    }
-    std::string_view text = gbk.substr(0, nl);
-    std::string ending = "\n";
-    if (!text.empty() && text.back() == '\r') {
-      text.remove_suffix(1);
-      ending = "\r\n";
-    }
-    doc.lines_.push_back({std::string(text), std::move(ending)});
-    gbk.remove_prefix(nl + 1);
-  }
+  doc.lines_ = SplitLines(gbk);
   return doc;
 }
 
-std::string ProfileDocument::Serialize() const {
-  std::string out;
-  for (const Line& line : lines_) out += line.text + line.ending;
-  return out;
-}
+std::string ProfileDocument::Serialize() const { return JoinLines(lines_); }
 
 std::size_t ProfileDocument::FindSection(std::string_view section) const {
   for (std::size_t i = 0; i < lines_.size(); ++i) {
@@ -143,14 +125,7 @@ std::size_t ProfileDocument::FindKey(std::size_t header, std::string_view key) c
 
 void ProfileDocument::Insert(std::size_t at, std::string text) {
   // New lines follow the file's own line endings; a new file gets the platform's CR LF.
-  std::string ending = "\r\n";
-  for (const Line& line : lines_)
-    if (!line.ending.empty()) {
-      ending = line.ending;
-      break;
-    }
-  if (at > 0 && lines_[at - 1].ending.empty()) lines_[at - 1].ending = ending;
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(text), ending});
+  InsertLine(lines_, at, std::move(text), "\r\n");
 }
 
 std::optional<std::string> ProfileDocument::Find(std::string_view section, std::string_view key) const {

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ini/text_lines.h"
+
 namespace kavo {
 
 // A name as the comparisons see it: blanks around removed, ASCII letters of single-byte characters
@@ -48,10 +50,7 @@ class ProfileDocument {
   bool DeleteSection(std::string_view section);
 
  private:
-  struct Line {
-    std::string text;    // without its line ending
-    std::string ending;  // "\r\n", "\n", or "" for a last line without one
-  };
+  using Line = TextLine;
 
   // Index of the first header line of section, or lines_.size().
   std::size_t FindSection(std::string_view section) const;

@@ -28,32 +28,11 @@ std::string_view StoredName(std::string_view name) { return name.empty() ? kDefa
 
 RegistryText RegistryText::Parse(std::string_view text) {
   RegistryText doc;
-  while (!text.empty()) {
-    const std::size_t lf = text.find('\n');
-    Line line;
-    if (lf == std::string_view::npos) {
-      line.text = std::string(text);
-      text = {};
-    } else {
-      std::string_view body = text.substr(0, lf);
-      line.ending = "\n";
-      if (!body.empty() && body.back() == '\r') {
-        body.remove_suffix(1);
-        line.ending = "\r\n";
-      }
-      line.text = std::string(body);
-      text.remove_prefix(lf + 1);
-    }
-    doc.lines_.push_back(std::move(line));
-  }
+  doc.lines_ = SplitLines(text);
   return doc;
 }
 
-std::string RegistryText::Serialize() const {
-  std::string out;
-  for (const Line& line : lines_) out += line.text + line.ending;
-  return out;
-}
+std::string RegistryText::Serialize() const { return JoinLines(lines_); }
 
 std::string_view RegistryText::Meaning(std::size_t index) const {
   std::string_view text = lines_[index].text;
@@ -97,11 +76,7 @@ std::optional<std::string> RegistryText::Value(std::string_view path, std::strin
   return std::string(line.substr(line.find('=') + 1));
 }
 
-void RegistryText::Insert(std::size_t at, std::string text) {
-  // The line before the new one may be a last line without its ending.
-  if (at > 0 && lines_[at - 1].ending.empty()) lines_[at - 1].ending = "\n";
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(text), "\n"});
-}
+void RegistryText::Insert(std::size_t at, std::string text) { InsertLine(lines_, at, std::move(text), "\n"); }
 
 void RegistryText::AddKey(std::string_view path) {
   if (HasKey(path)) return;

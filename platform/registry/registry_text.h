@@ -2,13 +2,15 @@
 // values, comments and blank lines that someone else put there survive it byte for byte. Keys are
 // "[path]" lines, values "name=value" lines below them, the default value named "@". Paths and
 // names match without regard to ASCII case; values are kept exactly, with no trimming or quoting.
-// The caller checks that what it adds cannot be read back as anything else.
+// New lines end like the file's own. The caller checks that what it adds cannot be read back as anything else.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/ini/text_lines.h"
 
 namespace kavo::registry {
 
@@ -27,11 +29,6 @@ class RegistryText {
   void SetValue(std::string_view path, std::string_view name, std::string_view value);
 
  private:
-  struct Line {
-    std::string text;    // without its line ending
-    std::string ending;  // "\n", "\r\n", or "" for a last line without one
-  };
-
   // The text a line means: the first line without its byte-order mark.
   std::string_view Meaning(std::size_t index) const;
   // Index of the key's "[path]" line, or lines_.size().
@@ -41,7 +38,7 @@ class RegistryText {
   std::size_t FindValue(std::size_t header, std::string_view name) const;
   void Insert(std::size_t at, std::string text);
 
-  std::vector<Line> lines_;
+  std::vector<TextLine> lines_;
 };
 
 }  // namespace kavo::registry

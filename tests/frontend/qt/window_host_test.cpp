@@ -134,6 +134,22 @@ TEST_F(WindowHostTest, WindowFollowsTheFormsLifeCaptionGeometryAndVisibility) {
   EXPECT_EQ(host->WindowOf(*form), nullptr);
 }
 
+TEST_F(WindowHostTest, AWindowLeftToTheWindowManagerIsNotPlacedUntilTheProgramSetsItsPlace) {
+  forms::Form form(*desktop, "Placed");
+  form.SetStartUpPosition(forms::kStartUpWindowsDefault);
+  form.SetWidth(200 * 15);
+  form.Show();
+  QWidget* w = host->WindowOf(form);
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->testAttribute(Qt::WA_Moved)) << "the window manager chooses the place";
+  EXPECT_EQ(w->width(), 200 - 8) << "the size is still the form's";
+
+  form.SetLeft(70 * 15);
+  EXPECT_EQ(form.StartUpPosition(), forms::kStartUpManual);
+  EXPECT_TRUE(w->testAttribute(Qt::WA_Moved));
+  EXPECT_EQ(w->frameGeometry().left(), 70);
+}
+
 TEST_F(WindowHostTest, UserMovesResizesAndWindowStatesReachTheForm) {
   TestForm form(*desktop);
   form.Show();

@@ -140,7 +140,7 @@ TEST_F(RegistryTest, RefusesTextTheFileCannotHoldAndLeavesTheFileByteForByte) {
   EXPECT_EQ(registry_.OpenKey(RootKey::LocalMachine, "evil").failure().kind, Failure::Kind::NotFound);
 }
 
-TEST_F(RegistryTest, AFileWrittenByHandIsReadAndEverythingElseInItSurvivesAWrite) {
+TEST_F(RegistryTest, AFileWrittenByHandIsReadAndEverythingElseInItSurvivesAWriteInItsOwnLineEndings) {
   ASSERT_TRUE(registry_.CreateKey(RootKey::ClassesRoot, "x"));  // makes the folder
   const std::string handWritten =
       "\xEF\xBB\xBF[Software\\Other]\r\n"
@@ -177,13 +177,13 @@ TEST_F(RegistryTest, AFileWrittenByHandIsReadAndEverythingElseInItSurvivesAWrite
             "[SOFTWARE\\砚湖数码\\Kavo]\r\n"
             "pathname=/new/place\r\n"
             "keep=this\r\n"
-            "exec=kavo\n"
+            "exec=kavo\r\n"
             "\r\n"
             "[Software\\Third]\r\n"
-            "@=third default\n"
-            "added=1\n"
-            "\n"
-            "[Software\\Fourth]\n");
+            "@=third default\r\n"
+            "added=1\r\n"
+            "\r\n"
+            "[Software\\Fourth]\r\n");
 }
 
 TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNoValue) {
