@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace kavo {
 
@@ -15,5 +16,30 @@ void SortHand(Client& c, std::uint8_t seat, std::int16_t count, std::int16_t unu
 void ShowHandSettlement(Client& c);
 void SaveHandRecord(Client& c, std::int16_t hand);
 void LoadHandRecord(Client& c, std::int16_t hand);
+
+// The raised cards of the own hand as a play takes them: every raised natural card in slot order,
+// then every raised wildcard in slot order.
+struct RaisedCard {
+  std::int32_t value = 0;
+  std::int16_t imageIndex = -1;
+};
+struct RaisedCards {
+  std::vector<RaisedCard> cards;
+  std::int16_t wildcards = 0;
+  std::int16_t count() const { return static_cast<std::int16_t>(cards.size()); }
+  std::vector<std::int32_t> values() const;
+};
+RaisedCards SelectRaisedCards(Client& c);
+
+// Whether reading k of the readings table, for n cards, may go out on the last play.
+bool ReadingPlayable(Client& c, int k, std::int16_t n);
+
+// Who plays a reading: the own play for its single reading, or the wildcard choice for the one
+// the user picked (which sends whole card bytes and leaves the previous play's list alone).
+enum class PlayedFrom { OwnPlay, WildcardChoice };
+
+// Plays reading k with the raised cards: stops the turn clock, fills the Play record, and on the
+// user's turn queues it, moves the cards onto the table and closes the hand up.
+void PlayReading(Client& c, const RaisedCards& raised, int k, PlayedFrom from);
 
 }  // namespace kavo

@@ -5,7 +5,6 @@
 
 namespace kavo {
 
-void PlaySelectedCards(Client& c, int unused) { c.seams.Called("PlaySelectedCards", unused); }
 void SuggestLead(Client& c) { c.seams.Called("SuggestLead"); }
 void SortHand(Client&, std::uint8_t, std::int16_t, std::int16_t, std::int16_t) {}
 void ShowHandSettlement(Client& c) { c.seams.Called("ShowHandSettlement"); }

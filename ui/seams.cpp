@@ -11,5 +11,6 @@ void Operation_Click(Client& c, int index) { c.seams.Called("Operation_Click", i
 void Tou_Click(Client& c, int index) { c.seams.Called("Tou_Click", index); }
 void AnNiu_Click(Client&, int) {}
 void lbSelect_Click(Client&, int) {}
+void OpenWildcardChoice(Client& c) { c.seams.Called("OpenWildcardChoice"); }
 
 }  // namespace kavo

@@ -5,6 +5,7 @@
 #include "platform/forms/forms.h"
 #include "ui/client_form.h"
 #include "ui/frm_reconnect.h"
+#include "ui/illegal_play_notice.h"
 #include "ui/information.h"
 #include "ui/score_board.h"
 
@@ -56,7 +57,8 @@ struct SecondaryForms {
         Talk(MakeForm<kavo::Talk>(desktop, client)),
         VosSet(MakeForm<kavo::VosSet>(desktop, client)),
         rule(MakeForm<kavo::rule>(desktop, client)),
-        frmSelect(MakeForm<kavo::frmSelect>(desktop, client)) {}
+        frmSelect(MakeForm<kavo::frmSelect>(desktop, client)),
+        ChuPai(MakeForm<kavo::ChuPai>(desktop, client)) {}
 
   forms::FormRef<kavo::frmExit> frmExit;
   forms::FormRef<kavo::frmOtherExit> frmOtherExit;
@@ -69,6 +71,7 @@ struct SecondaryForms {
   forms::FormRef<kavo::VosSet> VosSet;
   forms::FormRef<kavo::rule> rule;
   forms::FormRef<kavo::frmSelect> frmSelect;
+  forms::FormRef<kavo::ChuPai> ChuPai;
 };
 
 }  // namespace kavo

@@ -12,7 +12,8 @@ void Operation_Click(Client& c, int index);
 void Tou_Click(Client& c, int index);
 void Tou_MouseMove(Client& c, int index, int button, int shift, float x, float y);
 void AnNiu_Click(Client& c, int index);
-// frmSelect's reading list.
+// frmSelect's reading list, and its opening with the readings of the raised cards.
 void lbSelect_Click(Client& c, int index);
+void OpenWildcardChoice(Client& c);
 
 }  // namespace kavo

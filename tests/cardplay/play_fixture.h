@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "cardplay/hand_model.h"
 #include "cardplay/layout.h"
+#include "cardplay/own_play.h"
 #include "core/client.h"
+#include "core/net_state.h"
 #include "platform/picture/gif_decode.h"
 #include "platform/resources/resources.h"
 #include "platform/winmsg/messages.h"
@@ -48,6 +51,41 @@ class PlayTest : public ::testing::Test {
 
   Client& c() { return f.c(); }
   MainForm& m() { return f.c().Main(); }
+
+  void Connect() {
+    f.socket->Connect("game.example", 5000);
+    f.socket->AcceptConnect();
+  }
+
+  // The table reset for a hand, then these cards dealt to the user as the deal places them: slot k
+  // shown by image k, in a row from 400 at the resting top, face up.
+  void Deal(const std::vector<std::int32_t>& cards) {
+    ResetTable(c());
+    SeatRecord& own = c().table.custom[0];
+    own.count = static_cast<std::int16_t>(cards.size());
+    for (std::size_t k = 0; k < cards.size(); ++k) {
+      own.slots[k] = {cards[k], static_cast<std::int16_t>(k)};
+      forms::Image& card = m().cardImage0.At(static_cast<int>(k));
+      const double sx = c().settings.g_sngScaleX;
+      card.Move((400 + 0.22 * m().cardImage0.At(0).Width() * static_cast<double>(k)) * sx, c().table.g_nHandTop);
+      card.SetVisible(true);
+      ShowCardPicture(c(), 0, static_cast<std::int16_t>(k), CardPictureCode(cards[k]));
+    }
+  }
+  // Raises the card of hand slot k as a click does.
+  void Raise(int k) {
+    forms::Image& card = m().cardImage0.At(c().table.custom[0].slots.at(static_cast<std::size_t>(k)).imageIndex);
+    card.SetTop(c().table.g_nHandTop - card.Height() / 5);
+  }
+
+  // The records waiting in the send ring, oldest first.
+  std::vector<GameMessage> Queued() const {
+    const NetState& n = f.client->net;
+    std::vector<GameMessage> out;
+    for (std::int32_t at = n.g_lSendRead; at != n.g_lSendWrite; at = (at + static_cast<std::int32_t>(kRecordSize)) % kRingSize)
+      out.emplace_back(std::span<const std::uint8_t>(n.g_SendRing.data() + at, kRecordSize));
+    return out;
+  }
 
   static Picture Resource(int id) {
     auto bytes = FindResource("GIF", id);

@@ -217,25 +217,40 @@ TEST_F(TimeOutTest, TwoTimeOutsInARowSwitchToAutomaticPlayAndAPassBetweenStartsA
   }
 }
 
-TEST_F(TimeOutTest, WhenTheUserMustLeadTheLowestGroupIsPlayedAfterTheRaisedCardsWentBack) {
+TEST_F(TimeOutTest, WhenTheUserMustLeadTheSuggestedLeadGoesOutAfterTheRaisedCardsWentBack) {
+  Connect();
   c.game.g_bMustLead = true;
   c.table.g_nHandTop = 566;
+  c.table.custom[0].seatMask = 2;
+  c.net.g_CheckBytes = {0x0A, 0x0B};
   SeatRecord& own = c.table.custom[0];
   own.count = 3;
   const double tops[] = {540, 566, 590};
   for (int k = 0; k < 3; ++k) {
-    own.slots[k].imageIndex = static_cast<std::int16_t>(k + 4);
+    own.slots[k] = {static_cast<std::int32_t>((0x3Bu + k) << 24 | (9 + k) << 8 | 1), static_cast<std::int16_t>(k + 4)};
     c.Main().cardImage0.At(k + 4).SetTop(tops[k]);
   }
+  // The lead suggestion lifts the lowest card by 20 pixels.
   std::vector<double> topsAtLead;
   standIn = [&](std::string_view name, const std::vector<std::string>&) {
     if (name != "SuggestLead") return;
     for (int k = 0; k < 3; ++k) topsAtLead.push_back(c.Main().cardImage0.At(k + 4).Top());
+    c.Main().cardImage0.At(4).SetTop(546);
   };
   TimeOut();
-  EXPECT_EQ(calls, (Calls{"SuggestLead()", "PlaySelectedCards(0)"}));
+  EXPECT_EQ(calls, (Calls{"SuggestLead()"}));
   EXPECT_EQ(topsAtLead, (std::vector<double>{566, 566, 590}));  // raised ones lowered, none lifted
   EXPECT_EQ(c.sched.g_nTimeoutCount, 1);
+  Tick();
+  GameMessage play(msg::kPlay);
+  play.SetSeatMask(2);
+  play.SetSubCode(2);
+  play[17] = 1;
+  play[18] = 1;
+  play[20] = 0x0B;  // the low four bits of the card's own byte 0x3B
+  play.SetCheckBytes({0x0A, 0x0B});
+  EXPECT_EQ(Sent(), (std::vector<GameMessage>{play}));
+  EXPECT_EQ(own.count, 2);
 }
 
 // ---- Ready clock -----------------------------------------------------------------------------
