@@ -65,7 +65,6 @@ std::optional<Failure> CheckValue(const std::string& where, std::string_view val
 
 // The folder and the ones above it, each made with mode 0700 when missing.
 std::optional<Failure> MakeFolder(const std::string& folder) {
-  if (folder.empty()) return SystemFailure("registry folder", ENOENT);
   for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
     const std::string part = folder.substr(0, end);
     if (::mkdir(part.c_str(), 0700) == 0) {
@@ -168,6 +167,7 @@ std::string Registry::FilePath(RootKey root) const {
 }
 
 Result<Key> Registry::CreateKey(RootKey root, std::string_view path) const {
+  if (folder_.empty()) return SystemFailure("registry folder", ENOENT);
   const std::string file = FilePath(root);
   if (auto refused = CheckPath(file, path)) return *refused;
   Result<RegistryText> text = ReadText(file);
@@ -180,6 +180,7 @@ Result<Key> Registry::CreateKey(RootKey root, std::string_view path) const {
 }
 
 Result<Key> Registry::OpenKey(RootKey root, std::string_view path) const {
+  if (folder_.empty()) return SystemFailure("registry folder", ENOENT);
   const std::string file = FilePath(root);
   if (auto refused = CheckPath(file, path)) return *refused;
   Result<RegistryText> text = ReadText(file);

@@ -69,7 +69,8 @@ class Key;
 class Registry {
  public:
   explicit Registry(std::string folder);
-  // The folder the environment names (see above); empty when not even a home folder is known.
+  // The folder the environment names (see above); empty when not even a home folder is known, and
+  // then every call fails.
   static Registry FromEnvironment();
 
   const std::string& Folder() const { return folder_; }

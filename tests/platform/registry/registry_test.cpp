@@ -236,6 +236,9 @@ TEST_F(RegistryTest, AFolderThatCannotBeMadeFailsWithItsPathAndTheSystemsReason)
   EXPECT_NE(key.failure().Text().find(base_ + "/plain-file/registry"), std::string::npos) << key.failure().Text();
   EXPECT_NE(key.failure().Text().find("Not a directory"), std::string::npos) << key.failure().Text();
   EXPECT_EQ(Slurp(base_ + "/plain-file"), "not a folder");
+  // No folder at all (no home to put it in) is never the file system's root.
+  EXPECT_EQ(Registry(std::string()).CreateKey(RootKey::LocalMachine, kKavoKey).failure().kind, Failure::Kind::System);
+  EXPECT_EQ(Registry(std::string()).OpenKey(RootKey::LocalMachine, kKavoKey).failure().kind, Failure::Kind::System);
 
   // A key opened while the folder worked cannot write once it is gone either.
   Result<Key> open = registry_.CreateKey(RootKey::LocalMachine, kKavoKey);
