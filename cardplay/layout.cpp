@@ -188,7 +188,9 @@ void LayoutPlayArea(Client& c) {
   for (int i = 0; i <= 7; ++i) place(f.ImagA.At(i), kAceMarks[i]);
 
   // Play, hint and pass stand in a row over the hand; the three small buttons are stacked upward
-  // from the location bar, 10 pixels in from the right edge of the screen.
+  // from the location bar, 10 pixels in from the right edge of the table. (Measured from the
+  // screen's edge they would stand off the table on any screen wider than it.)
+  const double tableWidthPx = f.Pic1.Width() / 15;
   for (int i = 0; i <= 5; ++i) {
     At(c.table.g_vOperationHover, i) = false;
     forms::Image& button = f.Operation.At(i);
@@ -203,7 +205,7 @@ void LayoutPlayArea(Client& c) {
     } else if (i >= 3) {
       LoadTablePicture(c, At(c.pics.g_sOperationPics, 2 * i + 3), button);
       button.SetTop(f.imgLocation.Top() - (i - 2) * button.Height());
-      button.SetLeft(c.desktop().Screen().Width / 15 - button.Width() - 10);
+      button.SetLeft(tableWidthPx - button.Width() - 10);
     }
     button.SetEnabled(false);
     button.SetVisible(false);

@@ -6,7 +6,6 @@
 namespace kavo {
 
 void SuggestLead(Client& c) { c.seams.Called("SuggestLead"); }
-void SortHand(Client&, std::uint8_t, std::int16_t, std::int16_t, std::int16_t) {}
 void ShowHandSettlement(Client& c) { c.seams.Called("ShowHandSettlement"); }
 void SaveHandRecord(Client&, std::int16_t) {}
 void LoadHandRecord(Client&, std::int16_t) {}

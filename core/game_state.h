@@ -19,6 +19,9 @@ struct GameState {
   std::int16_t g_nBlackAceShown = 0;
   bool g_bSkipPassBubble = false;  // the next pass shows no bubble
   bool g_bSettlementStarted = false;  // from the first settlement record until the board is shown
+  std::int16_t g_nEndRecordCount = 0;  // settlement records of this hand so far
+  // Which of the two player arrangements the sort button applies next: true the first.
+  bool g_bAltArrange = false;
 
   // The turn clock acts at a time-out (the clock belongs to the user's turn); the user must lead;
   // the boss key's automatic play.
@@ -44,6 +47,8 @@ struct GameState {
   // Wealth multiplier of the room, and the one announced with each position's user (0 none).
   std::int32_t isWealthMutiple = 0;
   std::array<std::int32_t, 4> g_SeatWealthMult{};
+  // The badge's text at the start of the hand, for the settlement board.
+  std::string g_sWealthText;
 
   // The toolbar's pressed flags; element 2 (Start) is set once the user has declared ready.
   std::array<bool, 9> g_bAnNiuState{};

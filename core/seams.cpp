@@ -5,9 +5,6 @@
 
 namespace kavo {
 
-void HandleDealCard(Client& c, GameMessage&) { c.seams.Called("HandleDealCard"); }
-void HandleShowAceTurn(Client& c, GameMessage&) { c.seams.Called("HandleShowAceTurn"); }
-void HandleShowAce(Client& c, GameMessage&) { c.seams.Called("HandleShowAce"); }
 void HandleSeatPlayed(Client& c, GameMessage&) { c.seams.Called("HandleSeatPlayed"); }
 void HandleSettlement(Client& c, GameMessage&) { c.seams.Called("HandleSettlement"); }
 void HandleTableState(Client& c, GameMessage&) { c.seams.Called("HandleTableState"); }

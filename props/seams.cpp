@@ -10,7 +10,7 @@ bool InitGameDll(Client& c) {
   return false;
 }
 void CloseGameDll(Client& c, int& code) { c.seams.Called("CloseGameDll", code); }
-void ResetPropDisplay(Client&) {}
+void ResetPropDisplay(Client& c) { c.seams.Called("ResetPropDisplay"); }
 void ShowPropMessage(Client& c, std::string& text, std::vector<long>& geometry, std::vector<long>& style) {
   c.seams.Called("ShowPropMessage", text, static_cast<long>(geometry.size()), static_cast<long>(style.size()));
 }

@@ -17,11 +17,13 @@
 namespace kavo {
 namespace {
 
-// A client laid out as at start-up on a screen of the given width (the small scale goes with the
-// 800-pixel screen).
+// A client laid out as at start-up (the small scale goes with the 800-pixel screen), the table as
+// wide as the screen up to its own 1024 pixels.
 struct LaidOut : testing::ClientFixture {
-  explicit LaidOut(float scale) {
-    if (scale < 1) desktop.SetScreen({800 * 15.0, 600 * 15.0, 15, 15});
+  explicit LaidOut(float scale, double screenWidthPx = 0) {
+    if (screenWidthPx == 0) screenWidthPx = scale < 1 ? 800 : 1024;
+    desktop.SetScreen({screenWidthPx * 15, (scale < 1 ? 600 : 768) * 15.0, 15, 15});
+    c().Main().Pic1.SetWidth(std::min(screenWidthPx, 1024.0) * 15);
     c().settings.g_sngScaleX = scale;
     c().settings.g_sngScaleY = scale;
     BuildPictureIdTables(c());
@@ -84,7 +86,7 @@ std::vector<std::pair<Placed, Placed>> Expectations() {
           470 * s, 66 * s, 38 * s, false),
       row("Operation(2)", [](F& f) -> forms::Control& { return M(f.Operation, 2); }, 571.6, 470, 66, 38, 446.5625,
           470 * s, 66 * s, 38 * s, false),
-      // 10 pixels in from the screen's right edge, stacked up from the location bar.
+      // 10 pixels in from the table's right edge, stacked up from the location bar.
       row("Operation(3)", [](F& f) -> forms::Control& { return M(f.Operation, 3); }, 952, 629, 62, 25, 741.5625,
           654 * s - 25 * s, 62 * s, 25 * s, false),
       row("Operation(5)", [](F& f) -> forms::Control& { return M(f.Operation, 5); }, 952, 579, 62, 25, 741.5625,
@@ -137,6 +139,14 @@ TEST(Layout, PlacesSizesAndVisibilityAtBothScales) {
         EXPECT_EQ(ctl.Visible(), *e.visible) << at;
       }
     }
+  }
+}
+
+// A screen wider than the table frames it; the small buttons stay at the table's right edge.
+TEST(Layout, SmallPlayButtonsStandInsideTheTableOnAWiderScreen) {
+  for (double screen : {1366.0, 1920.0}) {
+    LaidOut t(1.0f, screen);
+    for (int i = 3; i <= 5; ++i) EXPECT_DOUBLE_EQ(t.f().Operation.At(i).Left(), 952) << screen << " " << i;
   }
 }
 

@@ -95,8 +95,7 @@ TEST_F(DispatcherTest, EachCodeOfTheTableReachesItsOwnHandlingAndNeverThePlugin)
     const char* handling;
   };
   PluginState(1);
-  for (Case k : {Case{1, "HandleDealCard"}, {2, "HandleShowAceTurn"}, {3, "HandleShowAce"}, {6, "HandleSeatPlayed"},
-                 {9, "HandleSettlement"}, {16, "HandleTableState"}, {21, "HandleUserLeft"},
+  for (Case k : {Case{6, "HandleSeatPlayed"}, {9, "HandleSettlement"}, {16, "HandleTableState"}, {21, "HandleUserLeft"},
                  {22, "HandleLeaveNotice"}, {23, "HandleUserReady"}, {19, "OnChatMessage"}}) {
     SCOPED_TRACE(k.handling);
     seamCalls.clear();
@@ -117,6 +116,19 @@ TEST_F(DispatcherTest, EachCodeOfTheTableReachesItsOwnHandlingAndNeverThePlugin)
   EXPECT_EQ(c().net.g_CheckBytes, (std::array<std::uint8_t, 2>{20, 0x7E}));
   EXPECT_TRUE(plugin->Named("Rec_MSG").empty());
   EXPECT_TRUE(plugin->Named("ClearUser").empty());  // the user's own seat
+  // The records that open a hand: a card for the user's seat, the user's call, a shown ace.
+  GameMessage dealt = Record(msg::kDealCard, {1, 0x7E});
+  dealt.SetSeatMask(4);
+  ASSERT_FALSE(Dispatch(dealt));
+  EXPECT_EQ(c().table.custom[0].count, 1);
+  GameMessage call = Record(msg::kShowAceTurn, {2, 0x7E});
+  call.SetSeatMask(4);
+  ASSERT_FALSE(Dispatch(call));
+  EXPECT_TRUE(c().game.g_bBidding);
+  ASSERT_FALSE(Dispatch(Record(msg::kShowAce, {3, 0x7E})));
+  EXPECT_EQ(c().game.g_nBlackAceShown, 1);
+  EXPECT_EQ(c().net.g_CheckBytes, (std::array<std::uint8_t, 2>{3, 0x7E}));
+  EXPECT_TRUE(plugin->Named("Rec_MSG").empty());
   // The client's own codes, the coin and login answers reach none of them.
   seamCalls.clear();
   for (std::uint8_t code : {0, 4, 5, 8, 17, 24, 44, 45, 46, 91, 92, 200}) ASSERT_FALSE(Dispatch(Record(code)));
