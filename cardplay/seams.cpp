@@ -7,7 +7,5 @@ namespace kavo {
 
 void SuggestLead(Client& c) { c.seams.Called("SuggestLead"); }
 void ShowHandSettlement(Client& c) { c.seams.Called("ShowHandSettlement"); }
-void SaveHandRecord(Client&, std::int16_t) {}
-void LoadHandRecord(Client&, std::int16_t) {}
 
 }  // namespace kavo

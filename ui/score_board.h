@@ -1,28 +1,23 @@
-// The board of one hand (Score) and the table's history of hands (Hero): the four seats' names
-// and portraits at the head of their columns, which the user messages write.
+// The Score board ("战绩板"): the settlement of one hand in four columns, one per display position,
+// with the players' nicknames and portraits, their settlement lines and their result lines. The
+// settlement fills it after a hand; the toolbar and the History board show it again with a past
+// hand from the file of past hands. The window itself only moves, hides and answers F1.
 #pragma once
 
-#include "platform/forms/forms.h"
-#include "ui/client_form.h"
+#include "ui/board_form.h"
 
 namespace kavo {
 
-class Score : public ClientForm {
+class Score : public BoardForm {
  public:
   Score(forms::Desktop& desktop, Client& client);
-  forms::ControlArray<forms::Label> ID;
-  forms::ControlArray<forms::Image> Tou;
-  forms::ControlArray<forms::ListBox> State{*this, "State", 8};
-};
 
-class Hero : public ClientForm {
- public:
-  Hero(forms::Desktop& desktop, Client& client);
-  forms::ControlArray<forms::Label> ID;
-  forms::ControlArray<forms::Image> Tou;
-  forms::ListBox Num{*this, "Num"};
-  forms::ControlArray<forms::ListBox> Grade{*this, "Grade", 4};
-  forms::ControlArray<forms::Label> sunScore{*this, "sunScore", 4};
+  forms::ControlArray<forms::Label> ID;      // nickname of display position i
+  forms::ControlArray<forms::Image> Tou;     // portrait of display position i
+  forms::ControlArray<forms::ListBox> State;  // 0..3 settlement lines, 4..7 result lines of position i - 4
+
+  void Form_Load() override;
+  void Form_KeyDown(int& keyCode, int shift) override;
 };
 
 }  // namespace kavo

@@ -5,6 +5,7 @@
 #include "platform/forms/forms.h"
 #include "ui/client_form.h"
 #include "ui/frm_reconnect.h"
+#include "ui/hero_board.h"
 #include "ui/illegal_play_notice.h"
 #include "ui/information.h"
 #include "ui/score_board.h"

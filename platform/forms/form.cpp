@@ -358,6 +358,8 @@ std::int64_t Form::DefWindowProc(std::uint32_t msg, std::uint64_t wParam, std::u
     }
   } else if (msg == kWmClose) {
     Unload(kUnloadFormControlMenu);
+  } else if (msg == kWmNcLButtonDown && wParam == kHtCaption) {
+    BeginSystemMove();
   }
   return 0;
 }

@@ -125,7 +125,7 @@ class Form : public Container {
   // Runs it on a later turn of the loop.
   void PostMessage(std::uint32_t msg, std::uint64_t wParam, std::uint64_t lParam);
   // The default procedure: WM_SYSCOMMAND restores, minimises, maximises, closes or starts a move;
-  // WM_CLOSE closes. Answers 0.
+  // WM_CLOSE closes; WM_NCLBUTTONDOWN on the caption starts a move. Answers 0.
   std::int64_t DefWindowProc(std::uint32_t msg, std::uint64_t wParam, std::uint64_t lParam);
   // The system move: the front end moves the window with the pointer (a caption drag).
   void BeginSystemMove();

@@ -106,6 +106,7 @@ inline constexpr int kKeyUp = 38;
 inline constexpr int kKeyRight = 39;
 inline constexpr int kKeyDown = 40;
 inline constexpr int kKeyDelete = 46;
+inline constexpr int kKeyF1 = 112;
 
 // MsgBox styles and answers (VB numbering).
 inline constexpr int kVbOkOnly = 0;
@@ -135,6 +136,9 @@ int MsgBoxDefaultAnswer(int buttons);
 // Window messages and system commands the default window procedure understands.
 inline constexpr std::uint32_t kWmClose = 0x0010;
 inline constexpr std::uint32_t kWmSysCommand = 0x0112;
+// A press in the non-client area; with kHtCaption the system moves the window with the pointer.
+inline constexpr std::uint32_t kWmNcLButtonDown = 0x00A1;
+inline constexpr std::uint64_t kHtCaption = 2;
 inline constexpr std::uint64_t kScMove = 0xF010;  // low four bits carry the way the move began
 inline constexpr std::uint64_t kScMinimize = 0xF020;
 inline constexpr std::uint64_t kScMaximize = 0xF030;
