@@ -11,9 +11,9 @@
 namespace kavo {
 
 // The look the boards' lists and labels share.
-inline constexpr forms::VbColor kBoardListBack = 0x004F799E;  // RGB(158, 121, 81)
-inline constexpr forms::VbColor kBoardNameColor = 0x0080FFFF;  // RGB(255, 255, 128)
-inline constexpr forms::VbColor kBoardRed = 0x000000FF;
+inline constexpr forms::VbColor kBoardListBack = forms::VbRgb(158, 121, 81);
+inline constexpr forms::VbColor kBoardNameColor = forms::VbRgb(255, 255, 128);
+inline constexpr forms::VbColor kBoardRed = forms::VbRgb(255, 0, 0);
 inline forms::StdFont BoardFont(double points) { return forms::StdFont{.Name = "宋体", .Size = points, .Bold = true}; }
 
 class BoardForm : public ClientForm {
