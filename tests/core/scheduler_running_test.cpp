@@ -93,5 +93,36 @@ TEST_F(RunningScheduler, TheKeepAliveGoesOutEveryFiveSecondsWithTheOwnSeatAndThe
   }
 }
 
+TEST_F(RunningScheduler, TheKeepAliveStopsAtTheFirstCardDealtToTheUser) {
+  f.socket->AcceptConnect();
+  f.loop.Advance(200);  // the login
+  c.table.custom[0].seatMask = 2;
+  c.Main().TimerKeepAlive.SetEnabled(true);  // as an accepted login does
+  f.socket->ClearSent();
+  auto keepAlives = [this] {
+    int n = 0;
+    for (const GameMessage& m : Sent()) n += m.Code() == msg::kKeepAlive ? 1 : 0;
+    return n;
+  };
+  auto deal = [this](std::uint8_t seat) {
+    GameMessage card(msg::kDealCard);
+    card.SetSeatMask(seat);
+    card.SetU32le(16, 0x0E08);
+    f.socket->Deliver(std::span<const std::uint8_t>(card.data(), kRecordSize));
+  };
+
+  f.loop.Advance(10'050);
+  EXPECT_EQ(keepAlives(), 2);
+  deal(4);  // another seat's card
+  f.loop.Advance(5'000);
+  EXPECT_EQ(keepAlives(), 3);
+  deal(2);
+  f.loop.Advance(100);
+  ASSERT_EQ(c.table.custom[0].count, 1);
+  EXPECT_EQ(keepAlives(), 3);
+  f.loop.Advance(30'000);
+  EXPECT_EQ(keepAlives(), 3);
+}
+
 }  // namespace
 }  // namespace kavo
