@@ -11,6 +11,7 @@
 #include "platform/forms/desktop.h"
 #include "platform/net/tcp_socket.h"
 #include "platform/process/process.h"
+#include "platform/sound/openal_device.h"
 #include "platform/winmsg/bus.h"
 
 int main(int argc, char** argv) {
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
   kavo::forms::Desktop desktop(loop);
   kavo::qt::WindowHost host(desktop, loop);
   kavo::winmsg::Bus bus(loop);
-  kavo::Client client(kavo::Client::Platform{loop, process, desktop, bus}, std::make_unique<kavo::TcpSocket>(loop));
+  kavo::sound::OpenAlDevice sound;
+  kavo::Client client(kavo::Client::Platform{loop, process, desktop, bus, sound}, std::make_unique<kavo::TcpSocket>(loop));
 
   client.Main().Load();
   loop.Run();

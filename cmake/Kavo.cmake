@@ -29,6 +29,12 @@ endfunction()
 
 find_package(GTest QUIET)
 
+# No test reaches a speaker: OpenAL Soft may only use its wave writer, and this configuration
+# gives the writer no file, so opening a device fails. A test that wants the device writes its own
+# configuration with a file and points ALSOFT_CONF at it.
+set(KAVO_ALSOFT_NO_DEVICE ${CMAKE_BINARY_DIR}/alsoft-no-device.conf)
+file(WRITE ${KAVO_ALSOFT_NO_DEVICE} "[general]\ndrivers=wave\n")
+
 # kavo_test(<name> SOURCES <files...> DEPS <targets...>)
 # One GoogleTest executable; its cases are registered with CTest when ctest runs.
 function(kavo_test name)
@@ -39,5 +45,6 @@ function(kavo_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KAVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;KAVO_SOURCE_DIR=${PROJECT_SOURCE_DIR};ALSOFT_DRIVERS=wave;ALSOFT_CONF=${KAVO_ALSOFT_NO_DEVICE}")
 endfunction()

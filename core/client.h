@@ -12,6 +12,7 @@
 #include "core/seam_probe.h"
 #include "core/session_state.h"
 #include "core/settings.h"
+#include "core/sound_state.h"
 #include "platform/forms/forms.h"
 #include "platform/loop/loop.h"
 #include "platform/process/process.h"
@@ -31,6 +32,7 @@ class Client {
     Process& process;
     forms::Desktop& desktop;
     winmsg::Bus& bus;
+    sound::Device& sound;
   };
 
   Client(Platform platform, std::unique_ptr<Socket> socket);
@@ -42,6 +44,7 @@ class Client {
   Process& process() const { return platform_.process; }
   forms::Desktop& desktop() const { return platform_.desktop; }
   winmsg::Bus& bus() const { return platform_.bus; }
+  sound::Device& soundDevice() const { return platform_.sound; }
 
   // State.
   SessionState session;
@@ -51,6 +54,7 @@ class Client {
   TableState table;
   PropsState props;
   Settings settings;
+  SoundState sound;
   PictureTables pics;
 
   // Calls into entry points that are not built yet (tests watch them).

@@ -2,13 +2,16 @@
 // its time-out actions, the ready clock with its automatic ready, and the chat-button blink.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
 
 #include "core/ad_pane.h"
 #include "platform/process/vb_convert.h"
+#include "services/sound.h"
 #include "tests/core/scheduler_fixture.h"
+#include "tests/support/wave_files.h"
 #include "ui/table_handlers.h"
 
 namespace kavo {
@@ -18,7 +21,6 @@ using testing::Record;
 using testing::SchedulerTest;
 using Calls = std::vector<std::string>;
 
-constexpr const char* kTickSound = "/sounds/tick.wav";
 constexpr forms::VbColor kRed = 255;
 constexpr forms::VbColor kGreen = 65280;
 
@@ -28,7 +30,10 @@ class ClockTest : public SchedulerTest {
       : SchedulerTest(startTick, startDaySeconds) {
     c.game.g_bLoggedIn = true;
     c.settings.g_bVoiceOn = true;
-    c.settings.g_sSoundFiles[6] = kTickSound;
+    tick = f.runtime.path() + "/common/music/tishi.wav";
+    testing::WriteWave(tick, testing::Tone(1500, 1200));
+    c.settings.g_sSoundFiles[6] = tick;
+    InitSound(c);
     c.session.g_nTurnSeconds = 10;
   }
 
@@ -47,8 +52,10 @@ class ClockTest : public SchedulerTest {
   bool Second() {
     const std::string before = c.Main().Number.Caption();
     const std::size_t callsBefore = calls.size();
+    const std::size_t soundsBefore = f.sound.log.size();
     Tick(19);
-    const bool quiet = c.Main().Number.Caption() == before && calls.size() == callsBefore;
+    const bool quiet = c.Main().Number.Caption() == before && calls.size() == callsBefore &&
+                       f.sound.log.size() == soundsBefore;
     Tick();
     return quiet;
   }
@@ -59,7 +66,11 @@ class ClockTest : public SchedulerTest {
     Tick(20);
   }
 
-  int Sounds() const { return CountCalls("PlaySound(" + std::string(kTickSound) + ",false,0)"); }
+  // Ticks the device was asked to play.
+  int Sounds() const { return static_cast<int>(std::count(f.sound.log.begin(), f.sound.log.end(), "play " + tick + " once")); }
+  int FullVolumes() const { return static_cast<int>(std::count(f.sound.log.begin(), f.sound.log.end(), "volume " + tick + " 0")); }
+
+  std::string tick;
 };
 
 TEST_F(ClockTest, TheTurnClockCountsDownFromTenWithTheTickBelowSixAndThenTimesOut) {
@@ -75,7 +86,7 @@ TEST_F(ClockTest, TheTurnClockCountsDownFromTenWithTheTickBelowSixAndThenTimesOu
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"9", "8", "7", "6", "5", "4", "3", "2", "1", "0"}));
   EXPECT_EQ(soundsAt, (std::vector<int>{5, 4, 3, 2, 1, 0}));
-  EXPECT_EQ(CountCalls("SetSoundVolume(3000)"), 6);
+  EXPECT_EQ(FullVolumes(), 6);
   EXPECT_TRUE(c.game.g_bMyTurn);
   calls.clear();
 
@@ -113,6 +124,7 @@ TEST_F(ClockTest, WhoHearsTheWarningTick) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     calls.clear();
+    f.sound.log.clear();
     c.settings.g_bVoiceOn = k.voice;
     c.session.g_bFastSilent = k.fast;
     c.sched.g_nCountdown = 3;

@@ -50,7 +50,7 @@ class DispatchTest : public ::testing::Test {
     f.client.reset();
     auto socket = std::make_unique<FakeSocket>();
     f.socket = socket.get();
-    f.client = std::make_unique<Client>(Client::Platform{f.loop, f.process, f.desktop, f.bus}, std::move(socket));
+    f.client = std::make_unique<Client>(Client::Platform{f.loop, f.process, f.desktop, f.bus, f.sound}, std::move(socket));
     SetUp();
     lobby.ClearReceived();
   }

@@ -17,6 +17,7 @@
 #include "core/client.h"
 #include "core/lobby_link.h"
 #include "platform/net/tcp_socket.h"
+#include "platform/sound/recording_device.h"
 #include "platform/winmsg/messages.h"
 #include "tests/app/binary_fixture.h"
 #include "tests/lobby_peer/lobby_peer.h"
@@ -130,7 +131,7 @@ class LoginInProcess : public ::testing::Test {
  protected:
   void SetUp() override {
     auto socket = std::make_unique<TcpSocket>(loop);
-    client = std::make_unique<Client>(Client::Platform{loop, process, desktop, bus}, std::move(socket));
+    client = std::make_unique<Client>(Client::Platform{loop, process, desktop, bus, sound}, std::move(socket));
     process.SetAppPath(runtime.path());
     process.SetCommand(Line(server.Port()));
     c().Main().Load();
@@ -159,6 +160,7 @@ class LoginInProcess : public ::testing::Test {
   Process process = Process::ForTests("kavo");
   forms::Desktop desktop{loop};
   winmsg::Bus bus{loop};
+  sound::RecordingDevice sound;
   testpeer::LobbyPeer lobby{bus, kLobby};
   peers::GameServerPeer server;
   std::unique_ptr<Client> client;

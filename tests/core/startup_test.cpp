@@ -11,7 +11,10 @@
 #include "core/lobby_link.h"
 #include "core/startup.h"
 #include "tests/lobby_peer/lobby_peer.h"
+#include "services/sound.h"
+#include "services/sound_paths.h"
 #include "tests/support/client_fixture.h"
+#include "tests/support/wave_files.h"
 
 namespace kavo {
 namespace {
@@ -33,6 +36,7 @@ struct Startup : ::testing::Test {
   std::vector<std::string> calls;
 
   Startup() {
+    testing::WriteWave(f.runtime.path() + "/common/music/majiang.wav", testing::Tone(2205, 440));
     c.seams.onCall = [this](std::string_view name, const std::vector<std::string>& args) {
       std::string line(name);
       for (const auto& a : args) line += " " + a;
@@ -90,11 +94,29 @@ TEST_F(Startup, DirectLineConnectsAndWaitsMinimised) {
   EXPECT_EQ(c.game.g_sShuffleTexts[3], "正在随机换座中.....");
   EXPECT_TRUE(m.m_bChromeAtRest);
   EXPECT_TRUE(m.Chat.HasFocus());  // the window's activation gives the chat box the focus
-  // The background loop starts at once.
-  const std::vector<std::string> sound(calls.begin(), calls.begin() + 4);
-  EXPECT_EQ(sound, (std::vector<std::string>{"InitSound", "StopSound",
-                                             "PlaySound " + c.settings.g_sSoundFiles[1] + " true 0",
-                                             "SetSoundVolume 3000"}));
+  // The background loop starts at once, at full volume.
+  const std::string loop = c.settings.g_sSoundFiles[1];
+  EXPECT_EQ(loop, f.runtime.path() + "/app/../common/music/majiang.wav");
+  EXPECT_EQ(f.sound.log, (std::vector<std::string>{"open", "context", "load " + loop, "play " + loop + " looped",
+                                                   "volume " + loop + " 0"}));
+  EXPECT_EQ(f.sound.playing, (sound::RecordingDevice::Sounding{loop, true, 0}));
+  EXPECT_TRUE(c.settings.g_bVoiceOn);
+}
+
+TEST_F(Startup, WithoutASoundDeviceTheClientStartsSilentWithTheVoicesOff) {
+  f.sound.fail.open = true;
+  ASSERT_TRUE(Start(kDirectLine));
+  EXPECT_EQ(f.sound.log, (std::vector<std::string>{"open failed"}));
+  EXPECT_FALSE(f.sound.playing);
+  EXPECT_FALSE(c.settings.g_bVoiceOn);
+  EXPECT_TRUE(c.settings.g_bMusicOn && c.settings.g_bEffectsOn);
+  EXPECT_EQ(c.sound.g_DirectSound, nullptr);
+  EXPECT_EQ(f.socket->Connects().size(), 1u);  // nothing else changes
+  // An effect later, which asks only for the effects setting, is skipped without a sound.
+  PlaySound(c, ProgramFile(c, "\\..\\common\\pk\\sys020.wav"), false, 0);
+  SetSoundVolume(c, 3000);
+  EXPECT_EQ(f.sound.log.size(), 1u);
+  EXPECT_TRUE(c.settings.g_bMusicOn && c.settings.g_bEffectsOn);
 }
 
 TEST_F(Startup, HiddenChatBoxCannotTakeTheFocusAndNothingFails) {
@@ -390,7 +412,13 @@ TEST_F(Startup, UnloadClosesThePluginStopsSoundAndUnloadsInOrder) {
   calls.clear();
   EXPECT_THROW(c.Main().Unload(), ProgramEnded);
   f.desktop.RemoveObserver(&order);
-  EXPECT_EQ(calls, (std::vector<std::string>{"CloseGameDll 1", "StopSound"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"CloseGameDll 1"}));
+  // The background loop is stopped and rewound; the buffer stays until the process ends.
+  const std::string loop = c.settings.g_sSoundFiles[1];
+  EXPECT_EQ(std::vector<std::string>(f.sound.log.end() - 2, f.sound.log.end()),
+            (std::vector<std::string>{"stop " + loop, "rewind " + loop}));
+  EXPECT_FALSE(f.sound.playing);
+  EXPECT_EQ(f.sound.buffers, 1);
   EXPECT_EQ(order.names, (std::vector<std::string>{"frmExit", "Hero", "Score", "Talk", "rule"}));
   // The lobby's messages no longer reach the client's own procedure.
   ASSERT_TRUE(lobby.SendTo(kTableCaption, LobbyMsgInHand, 0, 0).has_value());

@@ -30,6 +30,7 @@
 #include "platform/net/fake_socket.h"
 #include "platform/picture/picture.h"
 #include "platform/process/process.h"
+#include "platform/sound/recording_device.h"
 #include "platform/winmsg/bus.h"
 #include "services/pictures.h"
 
@@ -182,7 +183,7 @@ class Harness {
 
   Client& Fresh(const Scene& scene) {
     client_.reset();
-    client_ = std::make_unique<Client>(Client::Platform{loop_, process_, desktop_, bus_}, std::make_unique<FakeSocket>());
+    client_ = std::make_unique<Client>(Client::Platform{loop_, process_, desktop_, bus_, sound_}, std::make_unique<FakeSocket>());
     Client& c = *client_;
     BuildPictureIdTables(c);
     LayoutSeatControls(c);
@@ -223,6 +224,7 @@ class Harness {
   Process process_ = Process::ForTests("kavo");
   forms::Desktop desktop_{loop_};
   winmsg::Bus bus_{loop_};
+  sound::RecordingDevice sound_;
   SilentFrontEnd frontEnd_;
   std::unique_ptr<Client> client_;
   unsigned long long records_ = 0;

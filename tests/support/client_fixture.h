@@ -1,6 +1,7 @@
 // A whole client on the virtual loop with no window: a fresh runtime folder (so window messages and
-// the instance lock of one test never meet another's), a fake socket the test drives, and the
-// client itself, created but not started (its Form_Load has not run).
+// the instance lock of one test never meet another's), a fake socket the test drives, a sound
+// device that records what it would play, and the client itself, created but not started (its
+// Form_Load has not run).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "platform/loop/loop.h"
 #include "platform/net/fake_socket.h"
 #include "platform/process/process.h"
+#include "platform/sound/recording_device.h"
 #include "platform/winmsg/bus.h"
 
 namespace kavo::testing {
@@ -51,16 +53,20 @@ struct ClientFixture {
   Process process = Process::ForTests("kavo");
   forms::Desktop desktop{loop};
   winmsg::Bus bus{loop};
+  sound::RecordingDevice sound;
   FakeSocket* socket = nullptr;  // owned by the client's table window
   std::unique_ptr<Client> client;
 
   // The loop's clocks may start anywhere, e.g. just before midnight or the tick counter's wrap.
   explicit ClientFixture(std::int64_t startTick = 1'000'000, double startDaySeconds = 12 * 3600.0)
       : loop(startTick, startDaySeconds) {
-    process.SetAppPath(runtime.path());
+    // The program folder is a level down, so that the shared sound folders beside it
+    // ("../common/...") stay inside the test's own folder.
+    std::filesystem::create_directories(runtime.path() + "/app");
+    process.SetAppPath(runtime.path() + "/app");
     auto s = std::make_unique<FakeSocket>();
     socket = s.get();
-    client = std::make_unique<Client>(Client::Platform{loop, process, desktop, bus}, std::move(s));
+    client = std::make_unique<Client>(Client::Platform{loop, process, desktop, bus, sound}, std::move(s));
   }
 
   Client& c() { return *client; }
