@@ -58,13 +58,13 @@ TEST(FilterChatText, NamesComeFromTheOptionalFileInTheProgramFolder) {
   Client& c = f.c();
   EXPECT_EQ(FilterChatText(c, "张某fuck"), "张某");  // no file: the words alone
   {
-    std::ofstream(f.runtime.path() + "/chatfilter.txt", std::ios::binary)
+    std::ofstream(f.process.AppPath() + "/chatfilter.txt", std::ios::binary)
         << "\xEF\xBB\xBF张某\r\n\r\nB\r\nC\nD\nE\nsixth\n";
   }
-  EXPECT_EQ(LoadChatFilterNames(f.runtime.path()), (std::vector<std::string>{"张某", "B", "C", "D", "E"}));
+  EXPECT_EQ(LoadChatFilterNames(f.process.AppPath()), (std::vector<std::string>{"张某", "B", "C", "D", "E"}));
   c.settings.chatFilterNames.reset();
   EXPECT_EQ(FilterChatText(c, "张某fuck sixth B"), " sixth ");
-  EXPECT_TRUE(LoadChatFilterNames(f.runtime.path() + "/none").empty());
+  EXPECT_TRUE(LoadChatFilterNames(f.process.AppPath() + "/none").empty());
 }
 
 TEST(IsSingleByteChar, OneByteOfTheCodePageIsOneCell) {
