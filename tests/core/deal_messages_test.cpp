@@ -15,7 +15,10 @@
 #include "platform/picture/gif_decode.h"
 #include "platform/resources/resources.h"
 #include "tests/cardplay/hand_fixture.h"
+#include "services/sound.h"
+#include "services/sound_paths.h"
 #include "tests/core/dispatch_fixture.h"
+#include "tests/support/wave_files.h"
 
 namespace kavo {
 namespace {
@@ -57,8 +60,9 @@ bool ShowsResource(const forms::Image& img, int id) {
          img.Picture()->height() == want->height() && img.Picture()->pixels() == want->pixels();
 }
 
-// The dispatcher's table at either scale, the user in seat mask 4, with every call into an entry
-// point not built yet recorded with its arguments ("PlaySound(path,false,0)").
+// The dispatcher's table at either scale, the user in seat mask 4, the deal sound where the client
+// finds it on the recording device, and every call into an entry point not built yet recorded
+// with its arguments ("ResetPropDisplay()").
 class DealTest : public testing::DispatchTest {
  protected:
   void SetUp() override {
@@ -69,6 +73,9 @@ class DealTest : public testing::DispatchTest {
     DispatchTest::SetUp();
     ResetTable(c());
     c().table.custom[0].seatMask = kOwnSeat;
+    testing::WriteWave(ProgramFile(c(), "\\..\\common\\voices\\sys010.wav"), testing::Tone(1000, 880));
+    InitSound(c());
+    f.sound.log.clear();
     calls.clear();
     c().seams.onCall = [this](std::string_view name, const std::vector<std::string>& args) {
       std::string call(name);
@@ -84,6 +91,12 @@ class DealTest : public testing::DispatchTest {
   MainForm& m() { return c().Main(); }
   int Calls(std::string_view prefix) const {
     return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& s) { return s.starts_with(prefix); }));
+  }
+
+  // What the sound device was asked to do, by the start of its log lines ("play ", "volume ").
+  int Sounds(std::string_view prefix) const {
+    return static_cast<int>(std::count_if(f.sound.log.begin(), f.sound.log.end(),
+                                          [&](const std::string& s) { return s.starts_with(prefix); }));
   }
 
   std::vector<std::string> calls;
@@ -169,30 +182,28 @@ TEST_F(DealTest, ACardForAFullHandChangesNothing) {
   for (int n = 0; n < 14; ++n) ASSERT_FALSE(Dispatch(DealCard(kOwnSeat, Card(3 + n % 13, n < 13 ? H : S))));
   ASSERT_EQ(c().table.custom[0].count, 14);
   const PicturePtr fan = m().shanImage.At(0).Picture();
-  const int sounds = Calls("PlaySound(");
+  const int sounds = Sounds("play ");
   c().settings.g_sSoundToPlay = "before";
   ASSERT_FALSE(Dispatch(DealCard(kOwnSeat, Card(9, D))));
   for (const SeatRecord& seat : c().table.custom) EXPECT_EQ(seat.count, 14);
   EXPECT_NE(c().table.g_lLastDealtCard, Card(9, D));
   EXPECT_EQ(c().table.g_nNextHandImg, 14);
   EXPECT_EQ(m().shanImage.At(0).Picture(), fan);
-  EXPECT_EQ(Calls("PlaySound("), sounds);
+  EXPECT_EQ(Sounds("play "), sounds);
   EXPECT_EQ(c().settings.g_sSoundToPlay, "before");
 }
 
 TEST_F(DealTest, TheDealSoundFollowsTheEffectsSetting) {
   c().settings.g_sSoundToPlay = "earlier";
   ASSERT_FALSE(Dispatch(DealCard(kOwnSeat, Card(3, D))));
-  EXPECT_EQ(Calls("PlaySound("), 0);
-  EXPECT_EQ(Calls("SetSoundVolume("), 0);
+  EXPECT_TRUE(f.sound.log.empty());
   EXPECT_EQ(c().settings.g_sSoundToPlay, "earlier");
 
   c().settings.g_bEffectsOn = true;
-  calls.clear();
   ASSERT_FALSE(Dispatch(DealCard(kOwnSeat, Card(4, D))));
   const std::string voice = f.process.AppPath() + "/../common/voices/sys010.wav";
   EXPECT_EQ(c().settings.g_sSoundToPlay, voice);
-  EXPECT_EQ(calls, (std::vector<std::string>{"PlaySound(" + voice + ",false,0)", "SetSoundVolume(3000)"}));
+  EXPECT_EQ(f.sound.log, (std::vector<std::string>{"load " + voice, "play " + voice + " once", "volume " + voice + " 0"}));
 }
 
 // Indexes made from the records are checked: one outside its table ends through the error path,
