@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   kavo::qt::WindowHost host(desktop, loop);
   kavo::winmsg::Bus bus(loop);
   kavo::sound::OpenAlDevice sound;
-  kavo::Client client(kavo::Client::Platform{loop, process, desktop, bus, sound}, std::make_unique<kavo::TcpSocket>(loop));
+  kavo::Client client(kavo::Client::Platform{loop, process, desktop, bus, &sound}, std::make_unique<kavo::TcpSocket>(loop));
 
   client.Main().Load();
   loop.Run();

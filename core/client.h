@@ -32,7 +32,8 @@ class Client {
     Process& process;
     forms::Desktop& desktop;
     winmsg::Bus& bus;
-    sound::Device& sound;
+    // The sound output; without one the client has no sound device (it runs silent).
+    sound::Device* sound = nullptr;
   };
 
   Client(Platform platform, std::unique_ptr<Socket> socket);
@@ -44,7 +45,7 @@ class Client {
   Process& process() const { return platform_.process; }
   forms::Desktop& desktop() const { return platform_.desktop; }
   winmsg::Bus& bus() const { return platform_.bus; }
-  sound::Device& soundDevice() const { return platform_.sound; }
+  sound::Device& soundDevice() const { return platform_.sound ? *platform_.sound : noSound_; }
 
   // State.
   SessionState session;
@@ -66,6 +67,7 @@ class Client {
 
  private:
   Platform platform_;
+  mutable sound::NoDevice noSound_;
   std::unique_ptr<MainForm> mainForm_;
 };
 

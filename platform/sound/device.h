@@ -40,4 +40,12 @@ class Device {
   virtual std::unique_ptr<Buffer> CreateBufferFromFile(const std::string& path) = 0;
 };
 
+// No output at all: opening fails, as on a machine without a sound card.
+class NoDevice final : public Device {
+ public:
+  bool Open() override { return false; }
+  bool CreateContext() override { return false; }
+  std::unique_ptr<Buffer> CreateBufferFromFile(const std::string&) override { return nullptr; }
+};
+
 }  // namespace kavo::sound

@@ -131,7 +131,7 @@ class LoginInProcess : public ::testing::Test {
  protected:
   void SetUp() override {
     auto socket = std::make_unique<TcpSocket>(loop);
-    client = std::make_unique<Client>(Client::Platform{loop, process, desktop, bus, sound}, std::move(socket));
+    client = std::make_unique<Client>(Client::Platform{loop, process, desktop, bus, &sound}, std::move(socket));
     process.SetAppPath(runtime.path());
     process.SetCommand(Line(server.Port()));
     c().Main().Load();

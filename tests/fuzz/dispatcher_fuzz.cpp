@@ -183,7 +183,7 @@ class Harness {
 
   Client& Fresh(const Scene& scene) {
     client_.reset();
-    client_ = std::make_unique<Client>(Client::Platform{loop_, process_, desktop_, bus_, sound_}, std::make_unique<FakeSocket>());
+    client_ = std::make_unique<Client>(Client::Platform{loop_, process_, desktop_, bus_, &sound_}, std::make_unique<FakeSocket>());
     Client& c = *client_;
     BuildPictureIdTables(c);
     LayoutSeatControls(c);

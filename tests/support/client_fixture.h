@@ -66,7 +66,7 @@ struct ClientFixture {
     process.SetAppPath(runtime.path() + "/app");
     auto s = std::make_unique<FakeSocket>();
     socket = s.get();
-    client = std::make_unique<Client>(Client::Platform{loop, process, desktop, bus, sound}, std::move(s));
+    client = std::make_unique<Client>(Client::Platform{loop, process, desktop, bus, &sound}, std::move(s));
   }
 
   Client& c() { return *client; }
