@@ -32,11 +32,22 @@ Picture FromQImage(const QImage& image) {
   return out;
 }
 
+namespace {
+
+// 宋体 and 新宋体 give every Latin letter, digit and blank the same half width.
+bool IsHalfWidthFixedFont(std::string_view name) {
+  return name == "宋体" || name == "新宋体" || name == "SimSun" || name == "NSimSun";
+}
+
+}  // namespace
+
 QFont ToQFont(const forms::StdFont& font, double twipsPerPixelY) {
   const QString name = ToQString(font.Name);
   QFont f;
   if (!name.isEmpty() && QFontDatabase::hasFamily(name))
     f.setFamilies({name, QString::fromLatin1(kCjkFontFamily)});
+  else if (IsHalfWidthFixedFont(font.Name) && QFontDatabase::hasFamily(QString::fromLatin1(kCjkMonoFontFamily)))
+    f.setFamilies({QString::fromLatin1(kCjkMonoFontFamily), QString::fromLatin1(kCjkFontFamily)});
   else
     f.setFamilies({QString::fromLatin1(kCjkFontFamily)});
   const double px = font.Size * 20.0 / (twipsPerPixelY > 0 ? twipsPerPixelY : 15.0);

@@ -19,6 +19,9 @@ namespace kavo::qt {
 // The font every Chinese text falls back to, and the one used for names not installed here
 // (the system's forms ask for Windows fonts such as 宋体).
 inline constexpr const char* kCjkFontFamily = "WenQuanYi Micro Hei";
+// The same face with fixed-width Latin letters, digits and blanks (each half a Chinese character),
+// in place of the Windows fonts that are built that way, so texts padded with blanks line up.
+inline constexpr const char* kCjkMonoFontFamily = "WenQuanYi Micro Hei Mono";
 
 QColor ToQColor(forms::VbColor color);
 QColor ToQColor(Rgba rgba);
