@@ -1,0 +1,106 @@
+// A hand dealt to the built program: the scripted game server on loopback logs it in, seats it,
+// deals thirteen cards to it among the other seats' cards and gives the call to another seat and
+// then to it. What leaves the program shows the effect: the keep-alive stops at its first card and
+// nothing answers the other seat's call.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/app/binary_fixture.h"
+#include "tests/lobby_peer/lobby_peer_process.h"
+#include "tests/peers/game_server_peer.h"
+
+namespace kavo {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kLobby = "云杉棋苑";
+constexpr std::uint8_t kOwnSeat = 4;
+
+peers::Record ServerRecord(std::uint8_t code, std::uint8_t seat, std::uint8_t check) {
+  peers::Record r{};
+  r[3] = code;
+  r[6] = seat;
+  r[260] = check;
+  r[261] = 0x5A;
+  return r;
+}
+
+peers::Record LoginAccepted() {
+  peers::Record r = ServerRecord(18, 0, 0x12);
+  r[11] = 20;
+  r[15] = 1;
+  return r;
+}
+
+// The user's own record: the first user record tells the client its seat.
+peers::Record OwnUser() {
+  peers::Record r = ServerRecord(20, kOwnSeat, 0x20);
+  r[16] = 'a';
+  r[226] = kOwnSeat;
+  return r;
+}
+
+peers::Record Card(std::uint8_t seat, std::uint8_t rank, std::uint8_t suit, std::uint8_t check) {
+  peers::Record r = ServerRecord(1, seat, check);
+  r[16] = suit;
+  r[17] = rank;
+  r[268] = 0xF0;
+  r[269] = 0xDE;
+  r[270] = 0xBC;
+  r[271] = 0x9A;
+  return r;
+}
+
+class DealEndToEnd : public testing::BinaryTest {};
+
+TEST_F(DealEndToEnd, TheProgramTakesItsCardsStopsTheKeepAliveAndLeavesAnotherSeatsCallUnanswered) {
+  testpeer::LobbyPeerProcess lobby(KAVO_LOBBY_PEER, kLobby);
+  ASSERT_TRUE(lobby.Ready());
+  peers::GameServerPeer server;
+  auto client = StartClient(DirectLine(server.Port(), kLobby));
+  ASSERT_EQ(server.WaitForRecords(1, 20s).size(), 1u) << client->Stderr();
+  EXPECT_EQ(server.Records()[0], DirectLineLogin());
+
+  server.Send(LoginAccepted());
+  server.Send(OwnUser());
+  // The first keep-alive, five seconds after the answer, with the seat and the last check bytes.
+  auto records = server.WaitForRecords(2, 8s);
+  ASSERT_EQ(records.size(), 2u) << client->Stderr();
+  peers::Record keepAlive{};
+  keepAlive[3] = 24;
+  keepAlive[6] = kOwnSeat;
+  keepAlive[260] = 0x20;
+  keepAlive[261] = 0x5A;
+  EXPECT_EQ(records[1], keepAlive);
+
+  // Right after it, thirteen own cards among the others', then the calls.
+  std::vector<peers::Record> deal;
+  const std::uint8_t ranks[13] = {9, 3, 15, 12, 17, 6, 14, 3, 11, 8, 5, 10, 13};
+  const std::uint8_t suits[13] = {4, 1, 8, 2, 0, 8, 2, 8, 4, 1, 2, 4, 1};
+  for (int n = 0; n < 13; ++n) {
+    deal.push_back(Card(static_cast<std::uint8_t>(n % 2 ? 8 : 1), 4, 4, 0x30));
+    deal.push_back(Card(kOwnSeat, ranks[n], suits[n], static_cast<std::uint8_t>(0x40 + n)));
+  }
+  deal.push_back(ServerRecord(2, 8, 0x60));  // another seat's call
+  deal.push_back(ServerRecord(2, kOwnSeat, 0x61));
+  server.SendGlued(deal);
+  ASSERT_TRUE(server.WaitIdle(5s));
+
+  // Past the next keep-alive's time and past the call clock's five seconds, nothing: the cards
+  // came right after a keep-alive, so none was queued when the first of them stopped the timer.
+  // (The call clock's pass at its end goes through the call buttons' handler, which answers
+  // nothing yet.)
+  std::this_thread::sleep_for(8s);
+  records = server.Records();
+  EXPECT_EQ(records.size(), 2u) << "records after the first own card";
+  EXPECT_TRUE(client->Running()) << client->Stderr();
+}
+
+}  // namespace
+}  // namespace kavo
