@@ -17,12 +17,16 @@ std::string PairCharacter(std::uint8_t lead, std::uint8_t trail) {
 }  // namespace
 
 std::string RecordGbkText(const GameMessage& msg, std::size_t first, std::size_t last) {
+  return RecordGbkText(msg, first, last, last);
+}
+
+std::string RecordGbkText(const GameMessage& msg, std::size_t first, std::size_t lastStart, std::size_t lastByte) {
   std::string text;
   std::size_t pos = first;
-  while (pos <= last) {
+  while (pos <= lastStart) {
     const std::uint8_t b = msg[pos];
     if (b == 0) break;
-    if (b >= 0x80 && pos < last) {
+    if (b >= 0x80 && pos < lastByte) {
       text += PairCharacter(b, msg[pos + 1]);
       pos += 2;
     } else {

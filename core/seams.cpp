@@ -11,6 +11,5 @@ void HandleTableState(Client& c, GameMessage&) { c.seams.Called("HandleTableStat
 void HandleUserLeft(Client& c, GameMessage&) { c.seams.Called("HandleUserLeft"); }
 void HandleLeaveNotice(Client& c, GameMessage&) { c.seams.Called("HandleLeaveNotice"); }
 void HandleUserReady(Client& c, GameMessage&) { c.seams.Called("HandleUserReady"); }
-void OnChatMessage(Client& c, GameMessage&) { c.seams.Called("OnChatMessage"); }
 
 }  // namespace kavo

@@ -96,13 +96,22 @@ TEST_F(DispatcherTest, EachCodeOfTheTableReachesItsOwnHandlingAndNeverThePlugin)
   };
   PluginState(1);
   for (Case k : {Case{6, "HandleSeatPlayed"}, {9, "HandleSettlement"}, {16, "HandleTableState"}, {21, "HandleUserLeft"},
-                 {22, "HandleLeaveNotice"}, {23, "HandleUserReady"}, {19, "OnChatMessage"}}) {
+                 {22, "HandleLeaveNotice"}, {23, "HandleUserReady"}}) {
     SCOPED_TRACE(k.handling);
     seamCalls.clear();
     ASSERT_FALSE(Dispatch(Record(k.code, {k.code, 0x7E})));
     EXPECT_EQ(seamCalls, std::vector<std::string>{k.handling});
     EXPECT_EQ(c().net.g_CheckBytes, (std::array<std::uint8_t, 2>{k.code, 0x7E}));
   }
+  // A chat record of no plug-in kind becomes a line on the table.
+  seamCalls.clear();
+  GameMessage chat = Record(msg::kChat, {19, 0x7E});
+  chat[16] = 'h';
+  chat[17] = 'i';
+  ASSERT_FALSE(Dispatch(chat));
+  EXPECT_EQ(c().Main().Sysmsg.At(0).List(0), "hi");
+  EXPECT_EQ(c().net.g_CheckBytes, (std::array<std::uint8_t, 2>{19, 0x7E}));
+  EXPECT_TRUE(seamCalls.empty());
   // The user message seats its user: counted, and the described seat learnt.
   seamCalls.clear();
   GameMessage seated = Record(msg::kUserInfo, {20, 0x7E});
@@ -325,13 +334,6 @@ TEST_F(DispatcherTest, TheSameFailureInTheChatBranchIsSkipped) {
   // With no plug-in object at all the chat record is passed over as well.
   c().props.g_PropPlugin.Reset();
   EXPECT_FALSE(Dispatch(chat));
-  EXPECT_EQ(LobbyRestores(), 0);
-
-  // A chat line whose routine fails: skipped, where the same failure in another handling ends.
-  failingSeam = "OnChatMessage";
-  seamCalls.clear();
-  EXPECT_FALSE(Dispatch(Record(msg::kChat)));
-  EXPECT_EQ(seamCalls, std::vector<std::string>{"OnChatMessage"});
   EXPECT_EQ(LobbyRestores(), 0);
 
   // And the client goes on with the next record; outside the chat branch the failure ends it.
