@@ -7,8 +7,10 @@
 
 #include "core/handlings.h"
 #include "services/sound.h"
+#include "services/sound_paths.h"
 #include "tests/core/recording_plugin.h"
 #include "tests/support/chat_table.h"
+#include "tests/support/wave_files.h"
 
 namespace kavo {
 namespace {
@@ -17,6 +19,12 @@ using testing::ChatTable;
 
 class ChatLineTest : public ChatTable {
  protected:
+  ChatLineTest() {
+    InitSoundFiles(c());
+    InitSound(c());
+    f.sound.log.clear();
+  }
+
   void Receive(GameMessage m) { HandleChat(c(), m); }
 
   // The history's entries joined again: every entry after the first begins with the wrap's blank.
@@ -27,15 +35,17 @@ class ChatLineTest : public ChatTable {
     return all;
   }
 
+  // The files the sound device was asked to load, found or not.
   std::vector<std::string> Voices() const {
     std::vector<std::string> out;
-    for (const std::string& call : calls)
-      if (call.starts_with("PlaySound(")) out.push_back(call);
+    for (const std::string& line : f.sound.log)
+      if (line.starts_with("load ") || line.starts_with("refuse ")) out.push_back(line);
     return out;
   }
 
   void Clear() {
     calls.clear();
+    f.sound.log.clear();
     c().forms.Talk->Text1.Clear();
     m().Sysmsg.At(0).Clear();
     m().Sysmsg.At(1).Clear();
@@ -133,26 +143,27 @@ TEST_F(ChatLineTest, ThePluginsKindsReachOnlyThePluginAndOnlyWhileItIsUp) {
     EXPECT_TRUE(History().empty());
     EXPECT_EQ(Ticker(), (std::vector<std::string>{"", ""}));
     EXPECT_FALSE(c().sched.g_vBlinkChat);
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(f.sound.log.empty());
   }
 }
 
 TEST_F(ChatLineTest, APhraseFromAnotherSeatPlaysItsVoiceFromTheVoiceFolder) {
-  InitSoundFiles(c());
   UserRecord& left = c().game.g_Users[1];
   left.voicePart1 = "00";
   left.voicePart2 = "01";
   left.sex = 1;
   left.voiceDigit = 0;
+  const std::string voice = c().settings.g_sVoicePath + "v00011005.wav";
+  EXPECT_EQ(voice, ProgramFile(c(), "\\..\\common\\kalun\\v00011005.wav"));
+  testing::WriteWave(voice, testing::Tone(2000, 440));
   Receive(Received(4, "左家说道： 快点吧", 0, 1, 0x30, 5));
-  EXPECT_EQ(calls, (std::vector<std::string>{"StopSound()", "PlaySound(" + c().settings.g_sVoicePath + "v00011005.wav,false,0)",
-                                             "SetSoundVolume(3000)"}));
+  EXPECT_EQ(f.sound.log, (std::vector<std::string>{"load " + voice, "play " + voice + " once", "volume " + voice + " 0"}));
   EXPECT_EQ(History(), std::vector<std::string>{"左家说道： 快点吧"});
 
   // Without the quick-chat flag the same line is silent.
-  calls.clear();
+  f.sound.log.clear();
   Receive(Received(4, "x", 0, 0, 0x30, 5));
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(f.sound.log.empty());
 
   // Pieces that could name a file outside the folder play nothing; the line is shown all the same.
   struct Case {
@@ -166,7 +177,7 @@ TEST_F(ChatLineTest, APhraseFromAnotherSeatPlaysItsVoiceFromTheVoiceFolder) {
     left.voicePart1 = k.part1;
     left.voicePart2 = k.part2;
     Receive(Received(4, "unsafe", 0, 1, k.voiceChar, 5));
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(f.sound.log.empty());
     EXPECT_EQ(History(), std::vector<std::string>{"unsafe"});
     EXPECT_TRUE(c().sched.g_vBlinkChat);
   }
