@@ -92,11 +92,13 @@ void MainForm::SetUpDesign() {
   SetBorderStyle(kBorderNone);
   SetWindowState(kWindowMinimized);
   Move(0, 0, 15360, 11520);
+  // The table measures in pixels before its pictures come, so the images sized by their pictures
+  // (the two bars) are as large as those pictures in pixels.
+  Pic1.SetScaleMode(kScalePixels);
   LoadDesignPictures();
 
   Pic1.SetBorderStyle(0);
   Pic1.Move(0, 0, 15360, 11520);
-  Pic1.SetScaleMode(kScalePixels);
   for (PictureBox* p : {&Pic2, &Skin, &pic3, &pic4}) {
     p->SetVisible(false);
     p->SetBorderStyle(0);
@@ -162,6 +164,9 @@ void MainForm::WireEvents() {
   Pic1.OnMouseMove = [this](int b, int s, double x, double y) { Pic1_MouseMove(*client_, b, s, x, y); };
   imgDilan.OnMouseMove = [this](int b, int s, double x, double y) { imgDilan_MouseMove(*client_, b, s, x, y); };
   imgDinglan.OnMouseMove = [this](int b, int s, double x, double y) { imgDinglan_MouseMove(*client_, b, s, x, y); };
+  // The hand's cards are picked and played with the mouse, on the cards or on the bare table.
+  cardImage0.OnMouseDown = [this](int i, int b, int s, double x, double y) { cardImage0_MouseDown(*client_, i, b, s, x, y); };
+  Pic1.OnMouseDown = [this](int b, int s, double x, double y) { Pic1_MouseDown(*client_, b, s, x, y); };
   TimerBong.OnTimer = [this] { TimerBong_Timer(*client_); };
   TimerKeepAlive.OnTimer = [this] { TimerKeepAlive_Timer(*client_); };
   if (winsock_) {

@@ -12,6 +12,9 @@ void Operation_Click(Client& c, int index);
 void Tou_Click(Client& c, int index);
 void Tou_MouseMove(Client& c, int index, int button, int shift, float x, float y);
 void AnNiu_Click(Client& c, int index);
+// Presses on the own hand's cards and on the bare table.
+void cardImage0_MouseDown(Client& c, int index, int button, int shift, float x, float y);
+void Pic1_MouseDown(Client& c, int button, int shift, float x, float y);
 // frmSelect's reading list, and its opening with the readings of the raised cards.
 void lbSelect_Click(Client& c, int index);
 void OpenWildcardChoice(Client& c);

@@ -1,6 +1,7 @@
-// A client whose table is laid out as at start-up, at a chosen scale, with the lobby stand-in in
-// process under the lobby's title and the entry points still to come recorded by name: what the
-// tests of card faces and of the own play share.
+// A client whose table is laid out as at start-up, at a chosen scale (or started for real from a
+// direct command line, on a screen of that scale), with the lobby stand-in in process under the
+// lobby's title and the entry points still to come recorded by name: what the tests of card faces,
+// the own play and the hand's clicks share.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,19 +28,24 @@ inline constexpr const char* kPlayLobbyTitle = "云杉棋苑";
 
 class PlayTest : public ::testing::Test {
  protected:
-  explicit PlayTest(float scale = 1.0f) {
+  explicit PlayTest(float scale = 1.0f, bool startUp = false) {
     if (scale < 1) f.desktop.SetScreen({800 * 15.0, 600 * 15.0, 15, 15});
     lobby_ = std::make_unique<winmsg::Window>(f.bus, kPlayLobbyTitle);
     lobby_->SetWndProc([this](winmsg::Window&, std::uint32_t msg, std::uint64_t w, std::uint64_t) {
       lobbyGot.push_back(msg == winmsg::WM_SYSCOMMAND ? static_cast<std::uint32_t>(w) : msg);
       return std::int64_t{0};
     });
-    c().session.g_sLobbyTitle = kPlayLobbyTitle;
-    c().settings.g_sngScaleX = scale;
-    c().settings.g_sngScaleY = scale;
-    BuildPictureIdTables(c());
-    LayoutSeatControls(c());
-    LayoutPlayArea(c());
+    if (startUp) {
+      f.process.SetCommand(std::string("acc$key$127.0.0.1$5000$Room$0$$0$$$0$") + kPlayLobbyTitle + "$$1$0$");
+      m().Load();
+    } else {
+      c().session.g_sLobbyTitle = kPlayLobbyTitle;
+      c().settings.g_sngScaleX = scale;
+      c().settings.g_sngScaleY = scale;
+      BuildPictureIdTables(c());
+      LayoutSeatControls(c());
+      LayoutPlayArea(c());
+    }
     c().seams.onCall = [this](std::string_view name, const std::vector<std::string>& args) {
       std::string call(name);
       call += "(";
@@ -53,7 +59,8 @@ class PlayTest : public ::testing::Test {
   MainForm& m() { return f.c().Main(); }
 
   void Connect() {
-    f.socket->Connect("game.example", 5000);
+    if (f.socket->State() == kSocketConnected) return;
+    if (f.socket->State() == kSocketClosed) f.socket->Connect("game.example", 5000);
     f.socket->AcceptConnect();
   }
 

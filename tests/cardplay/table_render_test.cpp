@@ -17,6 +17,7 @@
 #include "platform/resources/resources.h"
 #include "services/pictures.h"
 #include "tests/support/client_fixture.h"
+#include "tests/support/render_pixels.h"
 
 namespace kavo {
 namespace {
@@ -33,22 +34,9 @@ Picture Resource(int id) {
   return bytes ? DecodeGif(*bytes).value_or(Picture()) : Picture();
 }
 
-QColor Pixel(const QImage& img, double x, double y) {
-  return img.pixelColor(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
-}
-
-QColor Of(const Picture& pic, int x, int y) {
-  const Rgba p = pic.at(x, y);
-  return QColor(p.r, p.g, p.b);
-}
-
-// Equal but for the rounding of the premultiplied image the front end paints into.
-::testing::AssertionResult Near(const QColor& got, const QColor& want) {
-  if (std::abs(got.red() - want.red()) <= 2 && std::abs(got.green() - want.green()) <= 2 &&
-      std::abs(got.blue() - want.blue()) <= 2)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got " << got.name().toStdString() << ", want " << want.name().toStdString();
-}
+using testing::Near;
+using testing::Of;
+using testing::Pixel;
 
 // A table in the middle of a hand, built by hand where the dealing and the plays are not ours.
 struct RenderedTable : testing::ClientFixture {

@@ -1,0 +1,31 @@
+// Reading the pixels of a rendered form against the pictures it shows, for the rendering tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <cmath>
+
+#include "platform/picture/picture.h"
+
+namespace kavo::testing {
+
+inline QColor Pixel(const QImage& img, double x, double y) {
+  return img.pixelColor(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+}
+
+inline QColor Of(const Picture& pic, int x, int y) {
+  const Rgba p = pic.at(x, y);
+  return QColor(p.r, p.g, p.b);
+}
+
+// Equal but for the rounding of the premultiplied image the front end paints into.
+inline ::testing::AssertionResult Near(const QColor& got, const QColor& want) {
+  if (std::abs(got.red() - want.red()) <= 2 && std::abs(got.green() - want.green()) <= 2 &&
+      std::abs(got.blue() - want.blue()) <= 2)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got " << got.name().toStdString() << ", want " << want.name().toStdString();
+}
+
+}  // namespace kavo::testing
