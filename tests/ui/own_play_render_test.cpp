@@ -17,6 +17,7 @@
 #include "services/sound_paths.h"
 #include "tests/cardplay/play_fixture.h"
 #include "tests/support/render_pixels.h"
+#include "tests/support/wave_files.h"
 #include "ui/illegal_play_notice.h"
 
 namespace kavo {
@@ -54,6 +55,8 @@ std::vector<std::int32_t> TenCards() {
 class HandCards : public testing::PlayTest {
  protected:
   explicit HandCards(float scale = 1.0f) : PlayTest(scale, true) {
+    for (const char* name : {"sys020.wav", "sys030.wav"}) testing::WriteWave(PkSound(name), testing::Tone(400, 660));
+    f.sound.log.clear();
     host_ = std::make_unique<qt::WindowHost>(f.desktop, qtLoop_);
     m().SetWindowState(forms::kWindowNormal);
     QApplication::processEvents();  // the window shown and sized before the first press
@@ -87,8 +90,11 @@ class HandCards : public testing::PlayTest {
     Press(card.Left() + 6, (card.Top() + c().table.g_nHandTop) / 2, Qt::LeftButton);
   }
   std::string PkSound(const char* name) { return ProgramFile(c(), std::string("\\..\\common\\pk\\") + name); }
-  std::vector<std::string> Sounded(const char* name) {
-    return {"PlaySound(" + PkSound(name) + ",false,0)", "SetSoundVolume(3000)"};
+  // What the sound device heard since the last look: the click sound played once at full volume.
+  std::vector<std::string> Heard() { return std::exchange(f.sound.log, {}); }
+  std::vector<std::string> Clicked(const char* name) {
+    const std::string file = PkSound(name);
+    return {"load " + file, "play " + file + " once", "volume " + file + " 0"};
   }
   void ShowPopups() {
     c().forms.huifu->Show();
@@ -207,12 +213,13 @@ TEST_F(HandCards, ALeftPressRaisesTheCardUnderThePointerAndASecondOneLowersIt) {
   PressStrip(3);
   EXPECT_DOUBLE_EQ(Slot(3).Top(), 566 - Slot(3).Height() / 5);
   for (int k : {2, 4}) EXPECT_EQ(Slot(k).Top(), rest);
-  EXPECT_EQ(calls, Sounded("sys020.wav"));
+  EXPECT_EQ(Heard(), Clicked("sys020.wav"));
   EXPECT_EQ(c().settings.g_sSoundToPlay, PkSound("sys020.wav"));
-  calls.clear();
   PressRaisedTop(3);
   EXPECT_EQ(Slot(3).Top(), rest);
-  EXPECT_EQ(calls, Sounded("sys030.wav"));
+  const std::vector<std::string> lowered = Heard();
+  ASSERT_FALSE(lowered.empty());
+  EXPECT_EQ(std::vector<std::string>(lowered.end() - 3, lowered.end()), Clicked("sys030.wav"));
 }
 
 TEST_F(SmallHandCards, AtTheSmallScaleTheFifthIsOfTheSmallFace) {
@@ -231,14 +238,14 @@ TEST_F(HandCards, ACardLiftedByTheLeadSuggestionIsLoweredAndALeftoverPictureDoes
   Slot(5).SetTop(566 - 20);
   PressRaisedTop(5);
   EXPECT_EQ(Slot(5).Top(), 566);
-  calls.clear();
+  Heard();
   // A picture from an earlier hand that no slot names any more.
   forms::Image& leftover = m().cardImage0.At(12);
   leftover.Move(80, 566);
   leftover.SetVisible(true);
   Press(100, 600, Qt::LeftButton);
   EXPECT_EQ(leftover.Top(), 566);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(Heard().empty());
 }
 
 TEST_F(HandCards, WithEffectsOffTheCardMovesSilently) {
@@ -246,7 +253,7 @@ TEST_F(HandCards, WithEffectsOffTheCardMovesSilently) {
   Deal(TenCards());
   PressStrip(0);
   EXPECT_LT(Slot(0).Top(), 566);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(Heard().empty());
   EXPECT_TRUE(c().settings.g_sSoundToPlay.empty());
 }
 
