@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "tests/app/child_process.h"
 #include "tests/peers/game_server_peer.h"
+#include "tests/support/wave_writer.h"
 
 namespace kavo::testing {
 
@@ -24,6 +26,17 @@ class BinaryTest : public ::testing::Test {
     dir_ = tmpl;
     runtime_ = dir_ + "/run";
     setenv("KAVO_RUNTIME_DIR", runtime_.c_str(), 1);
+    // No sound device unless a test asks for the wave writer: OpenAL Soft's writer without a file.
+    std::ofstream(dir_ + "/alsoft-none.conf") << "[general]\ndrivers=wave\n";
+    alsoftConf_ = dir_ + "/alsoft-none.conf";
+  }
+
+  // From here on the client plays into OpenAL Soft's wave writer; the file it writes.
+  std::string UseWaveWriter() {
+    const std::string out = dir_ + "/sound-out.wav";
+    WriteWaveWriterConfig(dir_ + "/alsoft-wave.conf", out);
+    alsoftConf_ = dir_ + "/alsoft-wave.conf";
+    return out;
   }
   void TearDown() override {
     unsetenv("KAVO_RUNTIME_DIR");
@@ -40,7 +53,9 @@ class BinaryTest : public ::testing::Test {
                                                                              {"KAVO_RUNTIME_DIR", runtime_},
                                                                              {"XDG_RUNTIME_DIR", dir_},
                                                                              {"DISPLAY", ""},
-                                                                             {"WAYLAND_DISPLAY", ""}});
+                                                                             {"WAYLAND_DISPLAY", ""},
+                                                                             {"ALSOFT_DRIVERS", "wave"},
+                                                                             {"ALSOFT_CONF", alsoftConf_}});
   }
 
   // A direct-connection line to the local server, finding the lobby by that title.
@@ -64,6 +79,7 @@ class BinaryTest : public ::testing::Test {
 
   std::string dir_;
   std::string runtime_;
+  std::string alsoftConf_;
 };
 
 }  // namespace kavo::testing

@@ -8,10 +8,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/app/binary_fixture.h"
 #include "tests/lobby_peer/lobby_peer_process.h"
 #include "tests/peers/game_server_peer.h"
+#include "tests/support/wave_files.h"
 
 namespace kavo {
 namespace {
@@ -43,6 +46,7 @@ TEST_F(KavoBinary, SecondCopyIsRefusedWhileOneRuns) {
   EXPECT_TRUE(first->Running());
 }
 
+// The fixture gives the client no sound device, so this is also the run without one.
 TEST_F(KavoBinary, DirectLineRestoresTheLobbyConnectsAndLogsIn) {
   testpeer::LobbyPeerProcess lobby(KAVO_LOBBY_PEER, "LOBBY");
   ASSERT_TRUE(lobby.Ready());
@@ -56,6 +60,32 @@ TEST_F(KavoBinary, DirectLineRestoresTheLobbyConnectsAndLogsIn) {
   ASSERT_EQ(records.size(), 1u) << client->Stderr();
   EXPECT_EQ(records[0], DirectLineLogin());
   EXPECT_TRUE(client->Running());
+}
+
+TEST_F(KavoBinary, TheBackgroundLoopPlaysFromStartUp) {
+  const std::vector<float> loop = testing::ReadSamples(std::string(KAVO_SOUND_DIR) + "/music/majiang.wav");
+  ASSERT_GT(loop.size(), 22050u);
+  const std::string out = UseWaveWriter();
+  peers::GameServerPeer server;
+  const auto started = std::chrono::steady_clock::now();
+  auto client = StartClient(DirectLine(server.Port()));
+  // Half a second of the loop, sample for sample, within 3 seconds of the start.
+  constexpr std::size_t kWanted = 11025;
+  std::size_t matched = 0;
+  while (std::chrono::steady_clock::now() - started < 3s) {
+    const std::vector<float> heard = testing::ReadSamples(out);
+    std::size_t start = 0;
+    while (start < heard.size() && heard[start] == 0.0f) ++start;
+    matched = 0;
+    while (start + matched < heard.size() && matched < loop.size() && heard[start + matched] == loop[matched]) ++matched;
+    if (matched >= kWanted) break;
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_GE(matched, kWanted) << client->Stderr();
+  // The sound does not hold up the start: the login record goes out as before.
+  const auto records = server.WaitForRecords(1, std::chrono::milliseconds(kLimitMs));
+  ASSERT_EQ(records.size(), 1u) << client->Stderr();
+  EXPECT_EQ(records[0], DirectLineLogin());
 }
 
 }  // namespace
