@@ -26,6 +26,23 @@ namespace kavo::testing {
 
 inline constexpr const char* kPlayLobbyTitle = "云杉棋苑";
 
+// The table reset for a hand, then these cards dealt to the user as the deal places them: slot k
+// shown by image k, in a row from 400 at the resting top, face up.
+inline void DealOwnCards(Client& c, const std::vector<std::int32_t>& cards) {
+  ResetTable(c);
+  MainForm& m = c.Main();
+  SeatRecord& own = c.table.custom[0];
+  own.count = static_cast<std::int16_t>(cards.size());
+  for (std::size_t k = 0; k < cards.size(); ++k) {
+    own.slots[k] = {cards[k], static_cast<std::int16_t>(k)};
+    forms::Image& card = m.cardImage0.At(static_cast<int>(k));
+    const double sx = c.settings.g_sngScaleX;
+    card.Move((400 + 0.22 * m.cardImage0.At(0).Width() * static_cast<double>(k)) * sx, c.table.g_nHandTop);
+    card.SetVisible(true);
+    ShowCardPicture(c, 0, static_cast<std::int16_t>(k), CardPictureCode(cards[k]));
+  }
+}
+
 class PlayTest : public ::testing::Test {
  protected:
   explicit PlayTest(float scale = 1.0f, bool startUp = false) {
@@ -64,21 +81,7 @@ class PlayTest : public ::testing::Test {
     f.socket->AcceptConnect();
   }
 
-  // The table reset for a hand, then these cards dealt to the user as the deal places them: slot k
-  // shown by image k, in a row from 400 at the resting top, face up.
-  void Deal(const std::vector<std::int32_t>& cards) {
-    ResetTable(c());
-    SeatRecord& own = c().table.custom[0];
-    own.count = static_cast<std::int16_t>(cards.size());
-    for (std::size_t k = 0; k < cards.size(); ++k) {
-      own.slots[k] = {cards[k], static_cast<std::int16_t>(k)};
-      forms::Image& card = m().cardImage0.At(static_cast<int>(k));
-      const double sx = c().settings.g_sngScaleX;
-      card.Move((400 + 0.22 * m().cardImage0.At(0).Width() * static_cast<double>(k)) * sx, c().table.g_nHandTop);
-      card.SetVisible(true);
-      ShowCardPicture(c(), 0, static_cast<std::int16_t>(k), CardPictureCode(cards[k]));
-    }
-  }
+  void Deal(const std::vector<std::int32_t>& cards) { DealOwnCards(c(), cards); }
   // Raises the card of hand slot k as a click does.
   void Raise(int k) {
     forms::Image& card = m().cardImage0.At(c().table.custom[0].slots.at(static_cast<std::size_t>(k)).imageIndex);
