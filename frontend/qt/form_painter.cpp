@@ -296,6 +296,10 @@ void PaintControl(Ctx& c, const Control& control) {
       break;
     }
     case ControlKind::Pane: PaintPane(c, control, r); break;
+    case ControlKind::UserControl:
+      // The control drew itself at its last paint; showing nothing lets what is below show.
+      DrawImageAt(c, static_cast<const forms::UserControl&>(control).Shown(), r.topLeft());
+      break;
     case ControlKind::Timer: break;
   }
   c.p.restore();

@@ -18,7 +18,7 @@ class Container;
 class Desktop;
 class Form;
 
-enum class ControlKind { PictureBox, Image, Label, ListBox, TextBox, CommandButton, OptionButton, CheckBox, Timer, Pane };
+enum class ControlKind { PictureBox, Image, Label, ListBox, TextBox, CommandButton, OptionButton, CheckBox, Timer, Pane, UserControl };
 
 // The events of a control array, each with the member's Index first. A member raises its own
 // handler (if set) and then the array's.

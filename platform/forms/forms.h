@@ -17,3 +17,4 @@
 #include "platform/forms/text_box.h"
 #include "platform/forms/timer_control.h"
 #include "platform/forms/types.h"
+#include "platform/forms/user_control.h"

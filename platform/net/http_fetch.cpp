@@ -1,0 +1,172 @@
+#include "platform/net/http_fetch.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace kavo {
+
+struct HttpFetch::Curl {
+  CURLM* multi = nullptr;
+  CURL* easy = nullptr;
+  ~Curl() {
+    if (multi && easy) curl_multi_remove_handle(multi, easy);
+    if (easy) curl_easy_cleanup(easy);
+    if (multi) curl_multi_cleanup(multi);
+  }
+};
+
+bool HttpFetch::AllowedAddress(const std::string& address) {
+  std::string head = address.substr(0, 8);
+  std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+  return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
+}
+
+HttpFetch::HttpFetch(Loop& loop) : HttpFetch(loop, Limits{}) {}
+
+HttpFetch::HttpFetch(Loop& loop, Limits limits) : loop_(loop), limits_(limits), timer_(loop) {
+  timer_.OnTimer = [this] {
+    timer_.SetEnabled(false);
+    Drive(CURL_SOCKET_TIMEOUT, 0);
+  };
+}
+
+HttpFetch::~HttpFetch() { Cancel(); }
+
+bool HttpFetch::Start(const std::string& address, Progress progress, Done done) {
+  Cancel();
+  if (!AllowedAddress(address)) return false;
+  auto curl = std::make_unique<Curl>();
+  curl->multi = curl_multi_init();
+  curl->easy = curl_easy_init();
+  if (!curl->multi || !curl->easy) return false;
+  CURL* e = curl->easy;
+  bool ok = curl_easy_setopt(e, CURLOPT_URL, address.c_str()) == CURLE_OK;
+  // Only the web's two schemes, also where a redirect points; every certificate is checked.
+  ok = ok && curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+  ok = ok && curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(limits_.stallSeconds));
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits_.stallSeconds));
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBytes));
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpFetch::WriteCallback);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+  curl_multi_setopt(curl->multi, CURLMOPT_SOCKETFUNCTION, &HttpFetch::SocketCallback);
+  curl_multi_setopt(curl->multi, CURLMOPT_SOCKETDATA, this);
+  curl_multi_setopt(curl->multi, CURLMOPT_TIMERFUNCTION, &HttpFetch::TimerCallback);
+  curl_multi_setopt(curl->multi, CURLMOPT_TIMERDATA, this);
+  if (!ok) return false;
+  body_.clear();
+  tooLarge_ = false;
+  progress_ = std::move(progress);
+  done_ = std::move(done);
+  curl_ = std::move(curl);
+  running_ = true;
+  if (curl_multi_add_handle(curl_->multi, curl_->easy) != CURLM_OK) {
+    Cancel();
+    return false;
+  }
+  return true;
+}
+
+void HttpFetch::Cancel() {
+  timer_.SetEnabled(false);
+  for (const auto& [fd, watch] : watches_) loop_.UnwatchFd(watch);
+  watches_.clear();
+  curl_.reset();
+  running_ = false;
+  progress_ = nullptr;
+  done_ = nullptr;
+}
+
+std::size_t HttpFetch::WriteCallback(char* data, std::size_t size, std::size_t count, void* self) {
+  auto* fetch = static_cast<HttpFetch*>(self);
+  const std::size_t n = size * count;
+  if (n > fetch->limits_.maxBytes - std::min(fetch->body_.size(), fetch->limits_.maxBytes)) {
+    fetch->tooLarge_ = true;
+    return 0;  // aborts the transfer
+  }
+  fetch->body_.insert(fetch->body_.end(), data, data + n);
+  if (fetch->progress_) fetch->progress_(fetch->body_.size());
+  return n;
+}
+
+int HttpFetch::SocketCallback(void*, int fd, int what, void* self, void*) {
+  return static_cast<HttpFetch*>(self)->OnSocket(fd, what);
+}
+
+int HttpFetch::TimerCallback(void*, long timeoutMs, void* self) { return static_cast<HttpFetch*>(self)->OnTimer(timeoutMs); }
+
+int HttpFetch::OnSocket(int fd, int what) {
+  auto found = watches_.find(fd);
+  if (what == CURL_POLL_REMOVE) {
+    if (found != watches_.end()) {
+      loop_.UnwatchFd(found->second);
+      watches_.erase(found);
+    }
+    return 0;
+  }
+  short events = 0;
+  if (what & CURL_POLL_IN) events |= kFdRead;
+  if (what & CURL_POLL_OUT) events |= kFdWrite;
+  if (found != watches_.end()) {
+    loop_.SetFdEvents(found->second, events);
+  } else {
+    watches_[fd] = loop_.WatchFd(fd, events, [this, fd](short revents) {
+      int actions = 0;
+      if (revents & kFdRead) actions |= CURL_CSELECT_IN;
+      if (revents & kFdWrite) actions |= CURL_CSELECT_OUT;
+      if (revents & (kFdError | kFdHangUp)) actions |= CURL_CSELECT_ERR;
+      Drive(fd, actions);
+    });
+  }
+  return 0;
+}
+
+int HttpFetch::OnTimer(long timeoutMs) {
+  if (timeoutMs < 0) {
+    timer_.SetEnabled(false);
+  } else if (timeoutMs == 0) {
+    // libcurl may not be re-entered from this callback: act on the next turn of the loop.
+    timer_.SetEnabled(false);
+    CURLM* multi = curl_ ? curl_->multi : nullptr;
+    loop_.Post([this, multi, alive = std::weak_ptr<bool>(alive_)] {
+      if (!alive.expired() && curl_ && curl_->multi == multi) Drive(CURL_SOCKET_TIMEOUT, 0);
+    });
+  } else {
+    timer_.SetInterval(static_cast<int>(std::min<long>(timeoutMs, 1 << 30)));
+    timer_.SetEnabled(true);
+  }
+  return 0;
+}
+
+void HttpFetch::Drive(int fd, int actions) {
+  if (!curl_) return;
+  int running = 0;
+  curl_multi_socket_action(curl_->multi, fd, actions, &running);
+  Finish();
+}
+
+void HttpFetch::Finish() {
+  if (!curl_) return;
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(curl_->multi, &left)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    const bool ok = message->data.result == CURLE_OK && !tooLarge_;
+    std::vector<std::uint8_t> body = ok ? std::move(body_) : std::vector<std::uint8_t>{};
+    Done done = std::move(done_);
+    Cancel();
+    // Last: the handler may start another download on this object.
+    if (done) done(ok, std::move(body));
+    return;
+  }
+}
+
+}  // namespace kavo
