@@ -15,6 +15,7 @@ using namespace forms;
 
 MainForm::MainForm(Desktop& desktop, Client& client)
     : Form(desktop, "MainForm"),
+      bombPlayer(*this, "bombPlayer"),
       Pic1(*this, "Pic1"),
       Pic2(*this, "Pic2"),
       Skin(*this, "Skin"),
@@ -97,6 +98,7 @@ void MainForm::SetUpDesign() {
   Pic1.SetScaleMode(kScalePixels);
   LoadDesignPictures();
 
+  bombPlayer.Move(360, 6960, 855, 735);
   Pic1.SetBorderStyle(0);
   Pic1.Move(0, 0, 15360, 11520);
   for (PictureBox* p : {&Pic2, &Skin, &pic3, &pic4}) {

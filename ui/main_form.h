@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "anigif/ani_gif.h"
 #include "platform/forms/forms.h"
 #include "platform/net/socket.h"
 
@@ -29,6 +30,9 @@ class MainForm : public forms::Form {
   void Form_Unload(int& cancel) override;
 
   // ---- Pictures and panes on the form ----
+  // The animated-GIF player: its saved bag is empty and nothing loads it, so it shows nothing.
+  // Made first, it lies behind the table and never takes the table's mouse.
+  ucAniGIF bombPlayer;
   forms::PictureBox Pic1;  // the table; all table controls lie inside it, unit pixels
   forms::PictureBox Pic2;  // hidden: the 800 x 600 table
   forms::PictureBox Skin;  // hidden: the pieces of the skin frame

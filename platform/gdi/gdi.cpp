@@ -145,7 +145,12 @@ class Converter {
   Converter(const Bitmap& src, const Bitmap& dst) : src_(src), dst_(dst) {
     if (src.bits() != 24) {
       lut_.resize(src.Table().size());
-      for (std::size_t v = 0; v < lut_.size(); ++v) lut_[v] = dst.ValueForColour(src.Table()[v]);
+      // Bitmaps of one format and one table exchange their values as they are, even where two
+      // entries hold the same colour.
+      const bool sameTable = src.bits() == dst.bits() && std::equal(src.Table().begin(), src.Table().end(),
+                                                                    dst.Table().begin(), dst.Table().end());
+      for (std::size_t v = 0; v < lut_.size(); ++v)
+        lut_[v] = sameTable ? static_cast<std::uint32_t>(v) : dst.ValueForColour(src.Table()[v]);
     }
   }
   std::uint32_t operator()(std::uint32_t srcValue) {
@@ -221,7 +226,8 @@ bool StretchBlt(Dc& dst, int x, int y, int w, int h, const Dc& src, int sx, int 
   if (src.bitmap() == dst.bitmap()) copy = target;
   const Bitmap& source = copy ? *copy : *src.bitmap();
 
-  const bool average = dst.StretchMode() == kHalftone;
+  // Averaging makes colours, which only a 24-bit destination keeps.
+  const bool average = dst.StretchMode() == kHalftone && target.bits() == 24;
   const AxisMap cols = MapAxis(x, w, sx, sw, average);
   const AxisMap rows = MapAxis(y, h, sy, sh, average);
   Converter convert(source, target);

@@ -134,11 +134,16 @@ struct Stream {
   }
   Stream& Word(int v) { return Add({v & 0xFF, (v >> 8) & 0xFF}); }
   // Signature and logical screen; a global table of 2^bits grey entries when bits > 0.
-  static Stream Header(const std::string& signature = "GIF89a", int width = 1, int height = 1, int bits = 1) {
+  // `colours` (0x00RRGGBB) replaces the first grey entries.
+  static Stream Header(const std::string& signature = "GIF89a", int width = 1, int height = 1, int bits = 1,
+                       const std::vector<std::uint32_t>& colours = {}) {
     Stream s;
     for (char c : signature) s.bytes.push_back(static_cast<std::uint8_t>(c));
     s.Word(width).Word(height).Add({bits > 0 ? 0x80 | (bits - 1) : 0, 0, 0});
-    for (int i = 0; i < (bits > 0 ? 1 << bits : 0); ++i) s.Add({i, i, i});
+    for (int i = 0; i < (bits > 0 ? 1 << bits : 0); ++i) {
+      const std::uint32_t c = i < static_cast<int>(colours.size()) ? colours[i] : static_cast<std::uint32_t>(i * 0x010101);
+      s.Add({static_cast<int>(c >> 16) & 0xFF, static_cast<int>(c >> 8) & 0xFF, static_cast<int>(c) & 0xFF});
+    }
     return s;
   }
   Stream& Control(int disposal, int delayCs, int transparent = -1) {
@@ -151,31 +156,38 @@ struct Stream {
     for (char c : std::string("NETSCAPE2.0")) bytes.push_back(static_cast<std::uint8_t>(c));
     return Add({3, 1}).Word(count).Add({0});
   }
-  // An image of w x h, every pixel `index` (0..3), with a local table of 2^localBits entries if
-  // asked.
+  // An image of w x h, every pixel `index`, with a local table of 2^localBits entries if asked.
   Stream& Image(int left, int top, int w, int h, int localBits = 0, int index = 0) {
+    return ImageOf(left, top, w, h, Bytes(static_cast<std::size_t>(w) * h, static_cast<std::uint8_t>(index)), localBits);
+  }
+  // An image of the given indices (rows top to bottom). The data restarts the code table every
+  // two pixels, so every code keeps the starting width.
+  Stream& ImageOf(int left, int top, int w, int h, const Bytes& indices, int localBits = 0) {
     Add({0x2C}).Word(left).Word(top).Word(w).Word(h).Add({localBits > 0 ? 0x80 | (localBits - 1) : 0});
     for (int i = 0; i < (localBits > 0 ? 1 << localBits : 0); ++i) Add({255, i, 0});
-    // Code size 2: clear (4), then index 0 codes with a clear every second code, end (5).
+    int minCode = 2;
+    for (std::uint8_t v : indices)
+      while (v >= (1 << minCode)) ++minCode;
+    const int clear = 1 << minCode, end = clear + 1, width = minCode + 1;
     Bytes data;
     unsigned acc = 0;
     int bits = 0;
     auto put = [&](int code) {
       acc |= static_cast<unsigned>(code) << bits;
-      bits += 3;
+      bits += width;
       while (bits >= 8) {
         data.push_back(static_cast<std::uint8_t>(acc));
         acc >>= 8;
         bits -= 8;
       }
     };
-    for (int i = 0; i < w * h; ++i) {
-      if (i % 2 == 0) put(4);
-      put(index);
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+      if (i % 2 == 0) put(clear);
+      put(indices[i]);
     }
-    put(5);
+    put(end);
     if (bits) data.push_back(static_cast<std::uint8_t>(acc));
-    Add({2});
+    Add({minCode});
     for (std::size_t at = 0; at < data.size(); at += 255) {
       const std::size_t n = std::min<std::size_t>(255, data.size() - at);
       bytes.push_back(static_cast<std::uint8_t>(n));
@@ -268,6 +280,22 @@ inline std::vector<Generated> GeneratedAnimations() {
        "xc:blue -repage +28+8 ) ( -size 5x5 xc:orange -repage +27+7 ) -set page 32x12",
        "{in} '#0' --disposal=previous '#1' '#2' '#3' --disposal=none '#4'"},
   };
+}
+
+// ImageMagick's composition of every frame (-coalesce), flattened on a background colour: rows of
+// r, g, b bytes, frame after frame, each the logical screen's size.
+inline Bytes Coalesce(const Bytes& gif, const std::string& background) {
+  const auto dir = ScratchDir();
+  {
+    std::ofstream out(dir / "in.gif", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(gif.data()), static_cast<std::streamsize>(gif.size()));
+  }
+  const std::string line = "convert-im6.q16 " + (dir / "in.gif").string() + " -coalesce -background '" + background +
+                           "' -alpha remove -alpha off -depth 8 rgb:" + (dir / "out.rgb").string() + " 2>/dev/null";
+  EXPECT_EQ(std::system(line.c_str()), 0);
+  Bytes rgb = ReadFile(dir / "out.rgb");
+  std::filesystem::remove_all(dir);
+  return rgb;
 }
 
 inline Bytes Make(const Generated& g) {

@@ -158,6 +158,17 @@ TEST(StretchBlt, NegativeSourceExtentsMirrorAlsoInPlace) {
     ASSERT_TRUE(StretchBlt(dc, 0, 0, 4, 2, dc, c.sx, c.sy, c.sw, c.sh, kSrcCopy));
     EXPECT_EQ(Values(*b), c.want) << c.sw << " " << c.sh;
   }
+  // Within one bitmap values move as they are, even where the table repeats a colour.
+  std::vector<Colour> black(256, kBlack);
+  b->SetTable(0, black);
+  Fill(*b, start);
+  {
+    Dc dc;
+    dc.Select(&*b);
+    StretchBlt(dc, 0, 0, 4, 2, dc, 3, 0, -4, 2, kSrcCopy);
+    EXPECT_EQ(Values(*b), (std::vector<std::vector<int>>{{4, 3, 2, 1}, {8, 7, 6, 5}}));
+  }
+  b->SetTable(0, GreyTable());
   // A part of the strip mirrored in place leaves its neighbours alone.
   Fill(*b, start);
   Dc dc;
