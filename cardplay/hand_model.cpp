@@ -1,5 +1,6 @@
 #include "cardplay/hand_model.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -69,6 +70,13 @@ int DisplayPosition(std::int16_t seatMask, std::int16_t ownMask) {
 
 int SeatPositionOf(const Client& c, std::uint8_t seatByte) {
   return DisplayPosition(static_cast<std::int16_t>(seatByte & 0x0F), c.table.custom[0].seatMask);
+}
+
+forms::ControlArray<forms::Image>& SeatCardImages(Client& c, int position) {
+  MainForm& f = c.Main();
+  const std::array<forms::ControlArray<forms::Image>*, kSeatCount> sets = {&f.cardImage0, &f.cardImage1,
+                                                                          &f.cardImage2, &f.cardImage3};
+  return *At(sets, position);
 }
 
 bool HandHasImage(Client& c, std::int16_t imageIndex) {

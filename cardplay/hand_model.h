@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "platform/forms/forms.h"
+
 namespace kavo {
 
 class Client;
@@ -39,6 +41,9 @@ int DisplayPosition(std::int16_t seatMask, std::int16_t ownMask);
 // The position of the seat a server record names in its seat byte (its low four bits), seen from
 // the user's own seat in custom(0).
 int SeatPositionOf(const Client& c, std::uint8_t seatByte);
+
+// The card images of a display position: cardImage0 .. cardImage3.
+forms::ControlArray<forms::Image>& SeatCardImages(Client& c, int position);
 
 // Whether one of the user's cards 0 .. count - 1 is shown by that card image.
 bool HandHasImage(Client& c, std::int16_t imageIndex);

@@ -57,6 +57,12 @@ struct TableState {
   std::int16_t g_nLastPlayCount = 0;
   std::array<std::int32_t, 27> g_LastPlayCards{};
 
+  // The hint search's state for the user's turn: hints found, the next one to raise, and whether
+  // the search has run for this turn.
+  std::int16_t g_nHintCount = 0;
+  std::int16_t g_nHintCursor = 0;
+  bool g_bHintsReady = false;
+
   // The readings of the user's raised cards found by the last classification, one row each:
   // column 0 the kind, 1..4 the ranks the first wildcards stand for, 5 + i the rank of card i.
   // Only rows below the count are valid; the others keep what an earlier call left.

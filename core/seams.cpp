@@ -5,7 +5,6 @@
 
 namespace kavo {
 
-void HandleSeatPlayed(Client& c, GameMessage&) { c.seams.Called("HandleSeatPlayed"); }
 void HandleSettlement(Client& c, GameMessage&) { c.seams.Called("HandleSettlement"); }
 void HandleTableState(Client& c, GameMessage&) { c.seams.Called("HandleTableState"); }
 void HandleUserLeft(Client& c, GameMessage&) { c.seams.Called("HandleUserLeft"); }

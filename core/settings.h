@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ struct Settings {
   std::string g_sVoicePath;
   // The effect sound last handed to the player.
   std::string g_sSoundToPlay;
+  // The second sound of a special play, which TimerMusic plays half a second after the first, and
+  // the position it is played for.
+  std::string g_sDelayedSound;
+  std::int16_t g_nDelayedSoundPos = 0;
   float g_sngScaleX = 1.0f;
   float g_sngScaleY = 1.0f;
   bool g_bBlueTable = false;

@@ -14,6 +14,9 @@
 #include "cardplay/layout.h"
 #include "core/client.h"
 #include "core/dispatcher.h"
+#include "platform/picture/gif_decode.h"
+#include "platform/process/vb_convert.h"
+#include "platform/resources/resources.h"
 #include "platform/winmsg/messages.h"
 #include "services/pictures.h"
 #include "tests/core/recording_plugin.h"
@@ -23,6 +26,20 @@
 namespace kavo::testing {
 
 inline constexpr const char* kLobbyTitle = "云杉棋苑";
+
+// The image shows the resource whose id is given (or named by a picture table's entry).
+inline ::testing::AssertionResult ShowsResource(const forms::Image& image, int id) {
+  auto bytes = FindResource("GIF", id);
+  if (!bytes) return ::testing::AssertionFailure() << "no resource " << id;
+  auto want = DecodeGif(*bytes);
+  if (!image.Picture()) return ::testing::AssertionFailure() << "no picture, want " << id;
+  if (!want || image.Picture()->pixels() != want->pixels())
+    return ::testing::AssertionFailure() << "another picture than " << id;
+  return ::testing::AssertionSuccess();
+}
+inline ::testing::AssertionResult ShowsResource(const forms::Image& image, const std::string& entry) {
+  return ShowsResource(image, vb::CInt(entry));
+}
 
 inline GameMessage Record(std::uint8_t code, std::array<std::uint8_t, 2> check = {0, 0}) {
   GameMessage m(code);
@@ -37,10 +54,7 @@ class DispatchTest : public ::testing::Test {
     BuildPictureIdTables(c());
     LayoutSeatControls(c());
     LayoutPlayArea(c());
-    c().seams.onCall = [this](std::string_view name, const std::vector<std::string>&) {
-      seamCalls.emplace_back(name);
-      if (failingSeam == name) ThrowRuntimeError(VbError::ControlArrayElementMissing, std::string(name) + " failed");
-    };
+    WatchSeams();
   }
 
   Client& c() { return f.c(); }
@@ -64,10 +78,7 @@ class DispatchTest : public ::testing::Test {
     f.client = std::make_unique<Client>(Client::Platform{f.loop, f.process, f.desktop, f.bus, &f.sound}, std::move(socket));
     f.process.SetCommand("acc$key$127.0.0.1$5000$Room$0$$0$$$0$$$1$0$");
     c().Main().Load();
-    c().seams.onCall = [this](std::string_view name, const std::vector<std::string>&) {
-      seamCalls.emplace_back(name);
-      if (failingSeam == name) ThrowRuntimeError(VbError::ControlArrayElementMissing, std::string(name) + " failed");
-    };
+    WatchSeams();
     f.loop.RunPending();
     lobby.ClearReceived();
   }
@@ -96,9 +107,11 @@ class DispatchTest : public ::testing::Test {
     return LobbyGot(msg, 0);
   }
 
-  // Entry points not built yet that were reached, in order; the one named in failingSeam fails
-  // as a routine does that meets a control member that is not there.
+  // Entry points not built yet that were reached, in order, and each with its arguments ("name(a,b)");
+  // the one named in failingSeam fails as a routine does that meets a control member that is not
+  // there.
   std::vector<std::string> seamCalls;
+  std::vector<std::string> seamCallsWithArgs;
   std::string failingSeam;
 
   ClientFixture f;
@@ -106,6 +119,17 @@ class DispatchTest : public ::testing::Test {
   std::shared_ptr<RecordingPlugin::Log> plugin = std::make_shared<RecordingPlugin::Log>();
 
  private:
+  void WatchSeams() {
+    c().seams.onCall = [this](std::string_view name, const std::vector<std::string>& args) {
+      seamCalls.emplace_back(name);
+      std::string call(name);
+      call += "(";
+      for (std::size_t i = 0; i < args.size(); ++i) call += (i ? "," : "") + args[i];
+      seamCallsWithArgs.push_back(call + ")");
+      if (failingSeam == name) ThrowRuntimeError(VbError::ControlArrayElementMissing, std::string(name) + " failed");
+    };
+  }
+
   int LobbyGot(std::uint32_t msg, std::uint64_t wParam) const {
     int n = 0;
     for (const auto& m : lobby.Received())

@@ -95,7 +95,7 @@ TEST_F(DispatcherTest, EachCodeOfTheTableReachesItsOwnHandlingAndNeverThePlugin)
     const char* handling;
   };
   PluginState(1);
-  for (Case k : {Case{6, "HandleSeatPlayed"}, {9, "HandleSettlement"}, {16, "HandleTableState"}, {21, "HandleUserLeft"},
+  for (Case k : {Case{9, "HandleSettlement"}, {16, "HandleTableState"}, {21, "HandleUserLeft"},
                  {22, "HandleLeaveNotice"}, {23, "HandleUserReady"}}) {
     SCOPED_TRACE(k.handling);
     seamCalls.clear();
@@ -112,6 +112,13 @@ TEST_F(DispatcherTest, EachCodeOfTheTableReachesItsOwnHandlingAndNeverThePlugin)
   EXPECT_EQ(c().Main().Sysmsg.At(0).List(0), "hi");
   EXPECT_EQ(c().net.g_CheckBytes, (std::array<std::uint8_t, 2>{19, 0x7E}));
   EXPECT_TRUE(seamCalls.empty());
+  // A turn record starts the turn clock.
+  seamCalls.clear();
+  ASSERT_FALSE(Dispatch(Record(msg::kSeatPlayed, {6, 0x7E})));
+  EXPECT_TRUE(c().sched.g_vTurnCountdown);
+  EXPECT_EQ(c().sched.g_nCountdown, 20);
+  EXPECT_TRUE(c().Main().Number.Visible());
+  EXPECT_EQ(c().net.g_CheckBytes, (std::array<std::uint8_t, 2>{6, 0x7E}));
   // The user message seats its user: counted, and the described seat learnt.
   seamCalls.clear();
   GameMessage seated = Record(msg::kUserInfo, {20, 0x7E});

@@ -15,9 +15,6 @@
 
 #include "core/client.h"
 #include "core/user_info.h"
-#include "platform/picture/gif_decode.h"
-#include "platform/process/vb_convert.h"
-#include "platform/resources/resources.h"
 #include "tests/core/dispatch_fixture.h"
 
 namespace kavo {
@@ -89,16 +86,8 @@ class UserInfoTest : public testing::DispatchTest {
   }
 
   bool Seat(const User& u) { return Dispatch(u.Record()); }
-
-  // The control shows the resource whose id the table entry names.
   static ::testing::AssertionResult Shows(const forms::Image& image, const std::string& entry) {
-    auto bytes = FindResource("GIF", vb::CInt(entry));
-    if (!bytes) return ::testing::AssertionFailure() << "no resource " << entry;
-    auto want = DecodeGif(*bytes);
-    if (!image.Picture()) return ::testing::AssertionFailure() << "no picture, want " << entry;
-    if (!want || image.Picture()->pixels() != want->pixels())
-      return ::testing::AssertionFailure() << "another picture than " << entry;
-    return ::testing::AssertionSuccess();
+    return testing::ShowsResource(image, entry);
   }
 };
 
