@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -112,6 +113,8 @@ class DispatchTest : public ::testing::Test {
   // there.
   std::vector<std::string> seamCalls;
   std::vector<std::string> seamCallsWithArgs;
+  // Stands in for what an entry point not built yet would do.
+  std::function<void(std::string_view name)> standIn;
   std::string failingSeam;
 
   ClientFixture f;
@@ -127,6 +130,7 @@ class DispatchTest : public ::testing::Test {
       for (std::size_t i = 0; i < args.size(); ++i) call += (i ? "," : "") + args[i];
       seamCallsWithArgs.push_back(call + ")");
       if (failingSeam == name) ThrowRuntimeError(VbError::ControlArrayElementMissing, std::string(name) + " failed");
+      if (standIn) standIn(name);
     };
   }
 

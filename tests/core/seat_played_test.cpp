@@ -312,19 +312,33 @@ class TurnClockTest : public SeatPlayedTest {
 };
 
 TEST_F(TurnClockTest, AMustLeadOfTwoSecondsLeadsWhenTheTimeRunsOut) {
+  // The lead suggestion raises the user's lowest card.
+  standIn = [this](std::string_view name) {
+    if (name != "SuggestLead") return;
+    const SeatRecord& own = c().table.custom[0];
+    m().cardImage0.At(own.slots[9].imageIndex).SetTop(c().table.g_nHandTop - 20);
+  };
   Turn lead = Next(8, 1, 1);
   lead.count = 0;
   lead.seconds = 2;
   Deliver(lead);
   ASSERT_TRUE(c().game.g_bMustLead);
+  const std::size_t sentBefore = f.socket->Sent().size();
   f.loop.Advance(2000);
   EXPECT_EQ(Count("SuggestLead"), 0);
   f.loop.Advance(1000);
   EXPECT_EQ(Count("SuggestLead"), 1);
-  EXPECT_EQ(Count("PlaySelectedCards"), 1);
   EXPECT_EQ(Count("Operation_Click"), 0);
   EXPECT_FALSE(c().game.g_bMyTurn);
   EXPECT_FALSE(m().Time_Img.Visible());
+  // The raised card went out as the user's Play.
+  f.loop.Advance(100);
+  const auto& sent = f.socket->Sent();
+  ASSERT_GE(sent.size(), sentBefore + kRecordSize);
+  const GameMessage play(std::span<const std::uint8_t>(sent.data() + sent.size() - kRecordSize, kRecordSize));
+  EXPECT_EQ(play.Code(), msg::kPlay);
+  EXPECT_EQ(play[17], 1);
+  EXPECT_EQ(c().table.custom[0].count, 9);
 }
 
 TEST_F(TurnClockTest, ATurnAfterTheTrickEndsWithoutButtonsPassesWhenTheTimeRunsOut) {
@@ -350,7 +364,7 @@ TEST_F(TurnClockTest, AnotherSeatsClockOnlyEndsTheUsersTurn) {
   EXPECT_FALSE(c().game.g_bTimeoutActs);
   f.loop.Advance(3000);
   EXPECT_FALSE(c().game.g_bMyTurn);
-  EXPECT_EQ(Count("SuggestLead") + Count("PlaySelectedCards") + Count("Operation_Click"), 0);
+  EXPECT_EQ(Count("SuggestLead") + Count("Operation_Click"), 0);
   EXPECT_FALSE(m().Time_Img.Visible());
 }
 

@@ -170,7 +170,7 @@ TEST_F(SeatPlaysTest, TheUsersOwnPlayChangesOnlyTheSoundsAndTheMultiplier) {
   EXPECT_EQ(c().table.g_nLastPlayCount, 2);
   EXPECT_EQ(c().table.g_LastPlayCards, lastCards);
   EXPECT_EQ(c().table.g_CurPlayImg[0][27], 0);
-  EXPECT_FALSE(m().cardImage0.At(0).Visible());
+  EXPECT_EQ(c().table.custom[0].count, 10);  // the own play took the cards when it was sent
 }
 
 // ---- Cards and frames ----

@@ -74,9 +74,17 @@ class TrickTest : public DispatchTest {
       u[219] = '1';
       ASSERT_FALSE(Dispatch(u));
     }
-    // The deal gave every seat ten cards.
-    for (SeatRecord& seat : c().table.custom) seat.count = 10;
+    // The deal gives every seat ten cards; the user's are 3 up to the queen.
+    for (int k = 0; k < 10; ++k) {
+      GameMessage card(msg::kDealCard);
+      card.SetSeatMask(1);
+      card.SetU32le(16, static_cast<std::uint32_t>(((k + 1) << 24) | ((3 + k) << 8) | (1 << (k % 4))));
+      ASSERT_FALSE(Dispatch(card));
+    }
+    ASSERT_EQ(c().table.custom[0].count, 10);
+    ASSERT_EQ(c().table.custom[3].count, 10);
     seamCalls.clear();
+    seamCallsWithArgs.clear();
   }
 
   MainForm& m() { return c().Main(); }
