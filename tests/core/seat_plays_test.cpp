@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "cardplay/play_rules.h"
+#include "services/sound.h"
+#include "tests/support/wave_files.h"
 #include "tests/core/trick_fixture.h"
 
 namespace kavo {
@@ -28,22 +30,42 @@ Turn PlayOf(std::uint8_t seat, std::uint8_t kind, std::vector<PlayedCard> cards)
 
 // ---- Sounds ----
 
-TEST_F(SeatPlaysTest, PlaysSoundByKindAndSettings) {
-  const std::string voices = c().settings.g_sVoicePath;
+// The sound files a table's plays name, on the recording device.
+class PlaySoundsTest : public SeatPlaysTest {
+ protected:
+  void SetUp() override {
+    SeatPlaysTest::SetUp();
+    for (const char* name : {"v00011005.wav", "v00011004.wav", "v00011007.wav", "v00001005.wav", "sys070.wav"})
+      testing::WriteWave(Voices() + name, testing::Tone(200, 440));
+    InitSound(c());
+    f.sound.log.clear();
+  }
+  std::string Voices() { return c().settings.g_sVoicePath; }
+  // What the device was asked to play and at which volume, in order.
+  std::vector<std::string> Heard() const {
+    std::vector<std::string> out;
+    for (const std::string& line : f.sound.log)
+      if (line.starts_with("play ") || line.starts_with("volume ")) out.push_back(line);
+    return out;
+  }
+};
+
+TEST_F(PlaySoundsTest, PlaysSoundByKindAndSettings) {
+  const std::string voices = Voices();
   struct Case {
     const char* what;
     std::uint8_t kind;
     bool voice, effects;
-    std::vector<std::string> sounds;  // PlaySound and SetSoundVolume, in order
+    std::vector<std::string> heard;
     bool timer;
   };
   const std::vector<Case> cases = {
       {"special, voice and effects", 10, true, true,
-       {"PlaySound(" + voices + "v00011005.wav,false,1)", "SetSoundVolume(3000)"}, true},
+       {"play " + voices + "v00011005.wav once", "volume " + voices + "v00011005.wav 0"}, true},
       {"voice off, effects on", 11, false, true, {}, false},
       {"voice on, effects off", 11, true, false, {}, true},
-      {"kind 12", 12, true, true, {"PlaySound(" + voices + "v00011007.wav,false,1)", "SetSoundVolume(3000)"}, true},
-      {"a plain play", 5, true, true, {"PlaySound(" + voices + "sys070.wav,false,1)", "SetSoundVolume(3000)"}, false},
+      {"kind 12", 12, true, true, {"play " + voices + "v00011007.wav once", "volume " + voices + "v00011007.wav 0"}, true},
+      {"a plain play", 5, true, true, {"play " + voices + "sys070.wav once", "volume " + voices + "sys070.wav 0"}, false},
       {"a plain play, effects off", 1, true, false, {}, false},
   };
   for (const Case& k : cases) {
@@ -51,9 +73,9 @@ TEST_F(SeatPlaysTest, PlaysSoundByKindAndSettings) {
     c().settings.g_bVoiceOn = k.voice;
     c().settings.g_bEffectsOn = k.effects;
     m().TimerMusic.SetEnabled(false);
-    seamCallsWithArgs.clear();
+    f.sound.log.clear();
     ASSERT_FALSE(Play(PlayOf(2, k.kind, {{1, 5}})));
-    EXPECT_EQ(seamCallsWithArgs, k.sounds);
+    EXPECT_EQ(Heard(), k.heard);
     EXPECT_EQ(m().TimerMusic.Enabled(), k.timer);
     if (k.timer) {
       EXPECT_EQ(c().settings.g_nDelayedSoundPos, 1);
@@ -61,7 +83,7 @@ TEST_F(SeatPlaysTest, PlaysSoundByKindAndSettings) {
   }
 }
 
-TEST_F(SeatPlaysTest, TheSecondSoundOfASpecialPlayIsOneOfItsTwoEffects) {
+TEST_F(PlaySoundsTest, TheSecondSoundOfASpecialPlayIsOneOfItsTwoEffects) {
   c().settings.g_bVoiceOn = true;
   c().settings.g_bEffectsOn = true;
   const std::string voices = c().settings.g_sVoicePath;
@@ -95,16 +117,16 @@ TEST_F(SeatPlaysTest, TheSecondSoundOfASpecialPlayIsOneOfItsTwoEffects) {
   EXPECT_TRUE(m().TimerMusic.Enabled());
 }
 
-TEST_F(SeatPlaysTest, AVoicePartThatIsNoPlainNamePlaysNoVoiceButKeepsTheEffectAndTheTimer) {
+TEST_F(PlaySoundsTest, AVoicePartThatIsNoPlainNamePlaysNoVoiceButKeepsTheEffectAndTheTimer) {
   c().settings.g_bVoiceOn = true;
   c().settings.g_bEffectsOn = true;
   for (const char* part : {"../x", "a/b", "..", "a.b"}) {
     SCOPED_TRACE(part);
     c().game.g_Users[1].voicePart1 = part;
-    seamCallsWithArgs.clear();
+    f.sound.log.clear();
     m().TimerMusic.SetEnabled(false);
     ASSERT_FALSE(Play(PlayOf(2, 10, {{1, 5}})));
-    EXPECT_TRUE(seamCallsWithArgs.empty());
+    EXPECT_TRUE(Heard().empty());
     EXPECT_EQ(c().settings.g_sSoundToPlay, "");
     EXPECT_TRUE(m().TimerMusic.Enabled());
     EXPECT_NE(c().settings.g_sDelayedSound, "");
@@ -156,15 +178,16 @@ TEST_F(SeatPlaysTest, RecordsThatDoNotFitEndTheClient) {
 
 // ---- The user's own echo ----
 
-TEST_F(SeatPlaysTest, TheUsersOwnPlayChangesOnlyTheSoundsAndTheMultiplier) {
+TEST_F(PlaySoundsTest, TheUsersOwnPlayChangesOnlyTheSoundsAndTheMultiplier) {
   c().settings.g_bEffectsOn = true;
   ASSERT_FALSE(Play(PlayOf(8, 2, {{1, 9}, {2, 9}})));
   const auto lastCards = c().table.g_LastPlayCards;
-  seamCallsWithArgs.clear();
+  f.sound.log.clear();
   Turn own = PlayOf(1, 1, {{4, 14}});
   own.multiplier = 4;
   ASSERT_FALSE(Play(own));
-  EXPECT_EQ(seamCallsWithArgs.size(), 2u);  // its sound
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"play " + Voices() + "sys070.wav once",
+                                               "volume " + Voices() + "sys070.wav 0"}));  // its sound
   EXPECT_EQ(m().lblBeishu.Caption(), "4");
   EXPECT_EQ(c().table.g_vLastPlayType, 2);
   EXPECT_EQ(c().table.g_nLastPlayCount, 2);
