@@ -20,27 +20,17 @@
 #include "platform/resources/resources.h"
 #include "services/pictures.h"
 #include "tests/cardplay/hand_fixture.h"
+#include "tests/cardplay/table_window.h"
+#include "tests/support/render_pixels.h"
 
 namespace kavo {
 namespace {
 
-using testing::C;
-using testing::Card;
-using testing::D;
-using testing::H;
-using testing::S;
+using testing::Near;
+using testing::Of;
+using testing::Resource;
 
-Picture Resource(int id) {
-  auto bytes = FindResource("GIF", id);
-  EXPECT_TRUE(bytes) << id;
-  return bytes ? DecodeGif(*bytes).value_or(Picture()) : Picture();
-}
-
-PicturePtr Form(std::string_view name) {
-  auto pic = LoadFormPicture(name);
-  EXPECT_TRUE(pic) << name;
-  return pic ? std::make_shared<const Picture>(std::move(*pic)) : nullptr;
-}
+using namespace testing::cards;
 
 // The rendered pixel of picture point (x, y) of an image drawn at its own size (the front end
 // draws it at the nearest whole pixel).
@@ -72,18 +62,6 @@ std::pair<int, int> FlatPoint(const Picture& pic, int x0, int y0, int x1, int y1
   return {x0, y0};
 }
 
-QColor Of(const Picture& pic, int x, int y) {
-  const Rgba p = pic.at(x, y);
-  return QColor(p.r, p.g, p.b);
-}
-
-::testing::AssertionResult Near(const QColor& got, const QColor& want) {
-  if (std::abs(got.red() - want.red()) <= 2 && std::abs(got.green() - want.green()) <= 2 &&
-      std::abs(got.blue() - want.blue()) <= 2)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got " << got.name().toStdString() << ", want " << want.name().toStdString();
-}
-
 constexpr std::uint8_t kOwnSeat = 1;
 constexpr std::uint8_t kRightSeat = 8;  // display position 3 seen from seat 1
 const std::int32_t kDealt[13] = {Card(9, H), Card(3, D), Card(15, S), Card(12, C), Card(17, 0),
@@ -93,20 +71,9 @@ const std::int32_t kDealt[13] = {Card(9, H), Card(3, D), Card(15, S), Card(12, C
 struct DealtTable : testing::ClientFixture {
   explicit DealtTable(float scale) {
     const bool small = scale < 1;
-    desktop.SetScreen({(small ? 800 : 1024) * 15.0, (small ? 600 : 768) * 15.0, 15, 15});
+    testing::SetUpTableWindow(*this, scale);
     Client& cl = c();
-    cl.settings.g_sngScaleX = scale;
-    cl.settings.g_sngScaleY = scale;
     MainForm& f = cl.Main();
-    const double w = small ? 800 : 1024, h = small ? 600 : 768;
-    f.Move(0, 0, w * 15, h * 15);
-    f.Pic1.SetBorderStyle(0);
-    f.Pic1.Move(0, 0, w * 15, h * 15);
-    f.Pic1.SetPicture(Form(small ? "MainForm.Pic2" : "MainForm.Pic1"));
-    BuildPictureIdTables(cl);
-    LayoutSeatControls(cl);
-    LayoutPlayArea(cl);
-    ResetTable(cl);
     cl.table.custom[0].seatMask = kOwnSeat;
 
     for (int n = 0; n < 13; ++n) {

@@ -20,13 +20,17 @@
 
 namespace kavo::testing {
 
-// A card value: identifier byte, wildcard mark, rank and suit bit.
+// Card values for tables of cases (`using namespace testing::cards;`).
+namespace cards {
+// Identifier byte, wildcard mark, rank and suit bit.
 constexpr std::int32_t Card(int rank, int suit, bool wild = false, std::uint8_t id = 0) {
   return static_cast<std::int32_t>((std::uint32_t{id} << 24) | (wild ? 0x10000u : 0u) |
                                    (static_cast<std::uint32_t>(rank) << 8) | static_cast<std::uint32_t>(suit));
 }
 inline constexpr int D = 1, C = 2, H = 4, S = 8;  // suit bits
 inline constexpr int kSmallJoker = 16, kBigJoker = 17;
+}  // namespace cards
+using namespace cards;
 
 struct HandTable : ClientFixture {
   explicit HandTable(float scale = 1.0f) {
@@ -84,9 +88,8 @@ struct HandTable : ClientFixture {
   std::vector<PicturePtr> before_;
 };
 
-// Whether an image shows the face of a card value at this client's scale.
-inline ::testing::AssertionResult ShowsCard(Client& c, const forms::Image& img, std::int32_t value) {
-  const int id = vb::CInt(c.pics.g_sCardPics.at(static_cast<std::size_t>(CardPictureCode(value))));
+// Whether an image shows GIF resource id.
+inline ::testing::AssertionResult ShowsPicture(const forms::Image& img, int id) {
   const auto bytes = FindResource("GIF", id);
   const std::optional<Picture> want = bytes ? DecodeGif(*bytes) : std::nullopt;
   if (!want) return ::testing::AssertionFailure() << "no picture " << id;
@@ -94,6 +97,11 @@ inline ::testing::AssertionResult ShowsCard(Client& c, const forms::Image& img, 
   if (got && got->width() == want->width() && got->height() == want->height() && got->pixels() == want->pixels())
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << img.Name() << "(" << img.Index() << ") does not show picture " << id;
+}
+
+// Whether an image shows the face of a card value at this client's scale.
+inline ::testing::AssertionResult ShowsCard(Client& c, const forms::Image& img, std::int32_t value) {
+  return ShowsPicture(img, vb::CInt(c.pics.g_sCardPics.at(static_cast<std::size_t>(CardPictureCode(value)))));
 }
 
 // Whether each slot's image shows the slot's card.

@@ -16,14 +16,10 @@
 namespace kavo {
 namespace {
 
-using testing::C;
-using testing::Card;
-using testing::D;
-using testing::H;
+using namespace testing::cards;
 using testing::HandTable;
-using testing::S;
-constexpr std::int32_t kSmall = Card(testing::kSmallJoker, 0);
-constexpr std::int32_t kBig = Card(testing::kBigJoker, 0);
+constexpr std::int32_t kSmall = Card(kSmallJoker, 0);
+constexpr std::int32_t kBig = Card(kBigJoker, 0);
 
 struct OrderCase {
   const char* name;

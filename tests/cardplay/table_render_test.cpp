@@ -17,26 +17,17 @@
 #include "platform/resources/resources.h"
 #include "services/pictures.h"
 #include "tests/support/client_fixture.h"
+#include "tests/cardplay/table_window.h"
 #include "tests/support/render_pixels.h"
 
 namespace kavo {
 namespace {
 
-PicturePtr Form(std::string_view name) {
-  auto pic = LoadFormPicture(name);
-  EXPECT_TRUE(pic) << name;
-  return pic ? std::make_shared<const Picture>(std::move(*pic)) : nullptr;
-}
-
-Picture Resource(int id) {
-  auto bytes = FindResource("GIF", id);
-  EXPECT_TRUE(bytes) << id;
-  return bytes ? DecodeGif(*bytes).value_or(Picture()) : Picture();
-}
-
+using testing::Form;
 using testing::Near;
 using testing::Of;
 using testing::Pixel;
+using testing::Resource;
 
 // A table in the middle of a hand, built by hand where the dealing and the plays are not ours.
 struct RenderedTable : testing::ClientFixture {
@@ -46,30 +37,9 @@ struct RenderedTable : testing::ClientFixture {
 
   explicit RenderedTable(float scale) {
     const bool small = scale < 1;
-    if (small) desktop.SetScreen({800 * 15.0, 600 * 15.0, 15, 15});
+    testing::SetUpTableWindow(*this, scale);
     Client& cl = c();
-    cl.settings.g_sngScaleX = scale;
-    cl.settings.g_sngScaleY = scale;
     MainForm& f = cl.Main();
-
-    // What the start-up does before the layout: the window and the table picture at the screen's
-    // size, the bars at the table's top and bottom.
-    const double w = small ? 800 : 1024, h = small ? 600 : 768;
-    f.Move(0, 0, w * 15, h * 15);
-    f.Pic1.SetBorderStyle(0);
-    f.Pic1.Move(0, 0, w * 15, h * 15);
-    f.Pic1.SetPicture(Form(small ? "MainForm.Pic2" : "MainForm.Pic1"));
-    f.imgDinglan.SetStretch(true);
-    f.imgDinglan.SetPicture(Form("MainForm.imgDinglan"));
-    f.imgDinglan.Move(0, 0, w, 90 * scale);
-    f.imgDilan.SetStretch(true);
-    f.imgDilan.SetPicture(Form("MainForm.imgDilan"));
-    f.imgDilan.Move(0, h - 117 * scale, w, 117 * scale);
-
-    BuildPictureIdTables(cl);
-    LayoutSeatControls(cl);
-    LayoutPlayArea(cl);
-    ResetTable(cl);
 
     // Four seated users.
     const char* names[4] = {"阿星", "小桃", "老王", "月光"};

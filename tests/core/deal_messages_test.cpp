@@ -23,11 +23,7 @@
 namespace kavo {
 namespace {
 
-using testing::C;
-using testing::Card;
-using testing::D;
-using testing::H;
-using testing::S;
+using namespace testing::cards;
 
 constexpr std::uint8_t kOwnSeat = 4;
 
@@ -51,13 +47,6 @@ GameMessage ShowAce(std::uint8_t seatByte, std::uint8_t rankByte, std::uint8_t s
   m[12] = rankByte;
   m[13] = suit;
   return m;
-}
-
-bool ShowsResource(const forms::Image& img, int id) {
-  const auto bytes = FindResource("GIF", id);
-  const std::optional<Picture> want = bytes ? DecodeGif(*bytes) : std::nullopt;
-  return want && img.Picture() && img.Picture()->width() == want->width() &&
-         img.Picture()->height() == want->height() && img.Picture()->pixels() == want->pixels();
 }
 
 // The dispatcher's table at either scale, the user in seat mask 4, the deal sound where the client
@@ -140,7 +129,7 @@ TEST_F(DealTest, ThirteenOwnCardsAmongTheOtherSeatsAtBothScales) {
       for (int i = 0; i < 3; ++i) {
         const forms::Image& fan = m().shanImage.At(i);
         EXPECT_TRUE(fan.Visible());
-        EXPECT_TRUE(ShowsResource(fan, 260 + count - 1)) << "fan " << i << " after " << count;
+        EXPECT_TRUE(testing::ShowsPicture(fan, 260 + count - 1)) << "fan " << i << " after " << count;
         EXPECT_DOUBLE_EQ(fan.Width(), 200 * s.sx);
         EXPECT_TRUE(testing::StackedInOrder({&fan, &m().ImagA.At(0), &m().ImagA.At(7)}));
       }
@@ -289,7 +278,7 @@ TEST_F(DealTest, TheFirstOwnCardStartsTheHand) {
   EXPECT_EQ(static_cast<std::uint32_t>(c().game.g_lHandTag), 0x9ABCDEF0u) << "all 32 bits of F0 DE BC 9A";
   EXPECT_TRUE(c().game.g_bTimeLimit);
   EXPECT_TRUE(c().game.g_bInGame);
-  EXPECT_TRUE(ShowsResource(m().AnNiu.At(2), std::stoi(c().pics.g_sAnNiuPics[6])));
+  EXPECT_TRUE(testing::ShowsPicture(m().AnNiu.At(2), std::stoi(c().pics.g_sAnNiuPics[6])));
   EXPECT_TRUE(c().game.g_bAnNiuState[2]);
   EXPECT_FALSE(c().forms.frmExit.IsLoaded()) << "the open leave confirmation is unloaded";
   EXPECT_FALSE(c().sched.g_vReadyCountdown);
@@ -441,7 +430,7 @@ TEST_F(DealTest, AShownAceMarksItsSeatFirstThenSecondAndNeverAnotherSeat) {
       EXPECT_EQ(c().game.g_nBlackAceShown, ++shown);
       if (s.mark >= 0) {
         const forms::Image& mark = m().ImagA.At(s.mark);
-        EXPECT_TRUE(ShowsResource(mark, s.picture)) << s.mark;
+        EXPECT_TRUE(testing::ShowsPicture(mark, s.picture)) << s.mark;
         EXPECT_TRUE(testing::StackedInOrder({&m().shanImage.At(2), &mark}));
         EXPECT_TRUE(testing::StackedInOrder({&m().cardImage0.At(13), &mark}));
         marked[s.mark] = true;

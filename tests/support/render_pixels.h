@@ -1,4 +1,5 @@
-// Reading the pixels of a rendered form against the pictures it shows, for the rendering tests.
+// Reading the pixels of a rendered form against the pictures it shows, for the rendering tests:
+// the client's own pictures, decoded as the client decodes them, and pixel comparisons.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,10 +7,29 @@
 #include <QColor>
 #include <QImage>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
 
+#include "platform/picture/gif_decode.h"
 #include "platform/picture/picture.h"
+#include "platform/resources/resources.h"
 
 namespace kavo::testing {
+
+// A picture of a window's design.
+inline PicturePtr Form(std::string_view name) {
+  auto pic = LoadFormPicture(name);
+  EXPECT_TRUE(pic) << name;
+  return pic ? std::make_shared<const Picture>(std::move(*pic)) : nullptr;
+}
+
+// A GIF resource by id.
+inline Picture Resource(int id) {
+  auto bytes = FindResource("GIF", id);
+  EXPECT_TRUE(bytes) << id;
+  return bytes ? DecodeGif(*bytes).value_or(Picture()) : Picture();
+}
 
 inline QColor Pixel(const QImage& img, double x, double y) {
   return img.pixelColor(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
