@@ -140,7 +140,9 @@ void ApplyTableDesign(MainForm& f) {
     line.SetFont(Font(9));
   }
   f.Chat.SetMaxLength(100);
-  f.Chat.SetFont(Font(9));
+  f.Chat.SetFont(forms::StdFont{.Name = "宋体", .Size = 15.75});
+  f.Chat.SetForeColor(VbRgb(128, 255, 255));
+  f.Chat.SetBackColor(VbRgb(0, 0, 0));
   f.Lbchat.SetBackStyle(forms::kBackTransparent);
   f.Lbchat.SetMousePointer(forms::kPointerHand);
   f.Lbchat.SetWidth(25);

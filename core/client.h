@@ -19,6 +19,7 @@
 #include "platform/winmsg/bus.h"
 #include "props/props_state.h"
 #include "services/picture_tables.h"
+#include "ui/chat_state.h"
 #include "ui/main_form.h"
 #include "ui/secondary_forms.h"
 
@@ -57,6 +58,7 @@ class Client {
   Settings settings;
   SoundState sound;
   PictureTables pics;
+  ChatState chat;
 
   // Calls into entry points that are not built yet (tests watch them).
   SeamProbe seams;

@@ -5,8 +5,10 @@
 #include "core/scheduler.h"
 #include "core/startup.h"
 #include "core/transport.h"
+#include "ui/chat_box.h"
 #include "ui/information.h"
 #include "ui/table_handlers.h"
+#include "ui/talk.h"
 #include "ui/window_link.h"
 
 namespace kavo {
@@ -73,6 +75,7 @@ MainForm::MainForm(Desktop& desktop, Client& client)
       TimerMusic(*this, "TimerMusic"),
       TimerProp(*this, "TimerProp"),
       Timerformer(*this, "Timerformer"),
+      TimerChat(*this, "TimerChat"),
       client_(&client) {
   SetUpDesign();
   WireEvents();
@@ -153,7 +156,8 @@ void MainForm::SetUpDesign() {
   TimerMusic.SetInterval(500);
   TimerProp.SetInterval(50);
   Timerformer.SetInterval(3000);
-  for (forms::Timer* t : {&TimerBong, &TimerKeepAlive, &TimerShuffle, &TimerMusic, &TimerProp, &Timerformer})
+  TimerChat.SetInterval(800);
+  for (forms::Timer* t : {&TimerBong, &TimerKeepAlive, &TimerShuffle, &TimerMusic, &TimerProp, &Timerformer, &TimerChat})
     t->SetEnabled(false);
   ApplyTableDesign(*this);
 }
@@ -171,6 +175,16 @@ void MainForm::WireEvents() {
   Pic1.OnMouseDown = [this](int b, int s, double x, double y) { Pic1_MouseDown(*client_, b, s, x, y); };
   TimerBong.OnTimer = [this] { TimerBong_Timer(*client_); };
   TimerKeepAlive.OnTimer = [this] { TimerKeepAlive_Timer(*client_); };
+  // The chat box, the portraits that make its line a private remark, and the chat windows' toggles.
+  Chat.OnKeyPress = [this](int& keyAscii) { Chat_KeyPress(*client_, keyAscii); };
+  Chat.OnChange = [this] { Chat_Change(*client_); };
+  Chat.OnGotFocus = [this] { Chat_GotFocus(*client_); };
+  Chat.OnLostFocus = [this] { Chat_LostFocus(*client_); };
+  Tou.OnClick = [this](int i) { Tou_Click(*client_, i); };
+  Lbchat.OnClick = [this] { Lbchat_Click(*client_); };
+  imgword1.OnClick = [this] { imgword1_Click(*client_); };
+  imgword2.OnClick = [this] { imgword2_Click(*client_); };
+  TimerChat.OnTimer = [this] { TimerChat_Timer(*client_); };
   if (winsock_) {
     winsock_->OnDataArrival = [this](long bytesTotal) { Winsock1_DataArrival(*client_, bytesTotal); };
     winsock_->OnClose = [this] { Winsock1_Close(*client_); };

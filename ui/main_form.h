@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "anigif/ani_gif.h"
 #include "platform/forms/forms.h"
@@ -98,6 +99,7 @@ class MainForm : public forms::Form {
   forms::Timer TimerMusic;
   forms::Timer TimerProp;
   forms::Timer Timerformer;
+  forms::Timer TimerChat;
 
   // ---- The socket control ----
   Socket& Winsock1() const { return *winsock_; }
@@ -109,6 +111,8 @@ class MainForm : public forms::Form {
   bool m_bChromeAtRest = false;
   // The chat box asked for its prefix to be removed at the next change.
   bool m_bPrefixBroken = false;
+  // The box text just before a Backspace that reached into the prefix.
+  std::string m_sChatBeforeBackspace;
 
   // How the lobby reaches this window: found by its caption, answered by its window procedure.
   WindowLink& Link() const { return *link_; }

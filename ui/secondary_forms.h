@@ -5,10 +5,12 @@
 #include "platform/forms/forms.h"
 #include "ui/client_form.h"
 #include "ui/frm_reconnect.h"
+#include "ui/huifu.h"
 #include "ui/hero_board.h"
 #include "ui/illegal_play_notice.h"
 #include "ui/information.h"
 #include "ui/score_board.h"
+#include "ui/talk.h"
 
 namespace kavo {
 
@@ -22,7 +24,6 @@ class Client;
 
 // Shells until each window is built; a window that grows controls gets a header of its own.
 KAVO_SECONDARY_FORM(frmExit)
-KAVO_SECONDARY_FORM(huifu)
 KAVO_SECONDARY_FORM(VosSet)
 KAVO_SECONDARY_FORM(rule)
 KAVO_SECONDARY_FORM(frmSelect)
@@ -33,12 +34,6 @@ class frmOtherExit : public ClientForm {
  public:
   frmOtherExit(forms::Desktop& desktop, Client& client) : ClientForm(desktop, client, "frmOtherExit") {}
   forms::Label Label1{*this, "Label1"};  // the notice's text
-};
-
-class Talk : public ClientForm {
- public:
-  Talk(forms::Desktop& desktop, Client& client) : ClientForm(desktop, client, "Talk") {}
-  forms::ListBox Text1{*this, "Text1"};  // the chat history
 };
 
 template <typename T>

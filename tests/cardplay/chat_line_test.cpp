@@ -2,6 +2,7 @@
 // ticker, the quick-chat voice and the chat button's blink.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,8 @@ TEST_F(ChatLineTest, TheHistoryHoldsTheWholeLineAndTheTickerItsFirst45Characters
   EXPECT_GT(History().size(), 1u);
   EXPECT_EQ(HistoryText(), text);
   EXPECT_EQ(Ticker()[0], text.substr(0, 45));
-  EXPECT_EQ(c().forms.Talk->Text1.TopIndex(), c().forms.Talk->Text1.ListCount() - c().forms.Talk->Text1.VisibleRows());
+  const forms::ListBox& history = c().forms.Talk->Text1;
+  EXPECT_EQ(history.TopIndex(), std::max(0, history.ListCount() - history.VisibleRows()));
 
   // The text's room: a two-byte character may start at its last byte and take the one after it;
   // nothing starts beyond.

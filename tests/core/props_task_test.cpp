@@ -55,11 +55,6 @@ TEST_F(PropsTaskTest, EachOutputTypeReachesItsPlace) {
       {"notice without text", Out(1, "", {}, Longs({200, 40, 10, 20})), {}},
       {"record", Out(2, "", com::Variant(record)), {}, true},
       {"short record", Out(2, "", com::Variant(com::Bytes(271))), {}},
-      {"seat click", Out(3, "2"), {"Tou_Click(2)"}},
-      {"seat click rounded to even", Out(3, "2.5"), {"Tou_Click(2)"}},
-      {"seat click on the user", Out(3, "0"), {}},
-      {"seat click beyond the seats", Out(3, "4"), {}},
-      {"seat click of no number", Out(3, "x"), {}},
       {"key", Out(4, "113"), {"Pic1_KeyDown(113,0)"}},
       {"key of no number", Out(4, "F1"), {"Pic1_KeyDown(0,0)"}},
       {"key beyond 16 bits", Out(4, "70000"), {}},
@@ -89,6 +84,28 @@ TEST_F(PropsTaskTest, EachOutputTypeReachesItsPlace) {
   }
   EXPECT_EQ(geometryAtNotice, (std::vector<long>{200, 40, 10, 20}));
   EXPECT_EQ(styleAtNotice, (std::vector<long>{50, 60, 12, 255, 1}));
+}
+
+// The plug-in's seat click makes the chat box's line a private remark to that seat, as a click on
+// its portrait would.
+TEST_F(PropsTaskTest, ASeatClickAddressesTheChatLineToThatSeat) {
+  const char* names[4] = {"自己", "左家", "对家", "右家"};
+  for (int p = 0; p < 4; ++p) c.game.g_Users[p].nickname = names[p];
+  c.game.g_bLoggedIn = true;
+  struct Case {
+    const char* text;
+    const char* box;
+  };
+  for (Case k : {Case{"2", "你对对家说 ：hi"}, {"2.5", "你对对家说 ：hi"}, {"3", "你对右家说 ：hi"}, {"0", "hi"},
+                 {"4", "hi"}, {"x", "hi"}}) {
+    SCOPED_TRACE(k.text);
+    c.chat.g_sChatPrefix.clear();
+    c.Main().Chat.SetText("hi");
+    script->outputs = {Out(3, k.text)};
+    Tick();
+    EXPECT_EQ(c.Main().Chat.Text(), k.box);
+  }
+  EXPECT_TRUE(calls.empty());
 }
 
 // The plug-in's seat hover opens that seat's player card, as the pointer over its portrait would.
