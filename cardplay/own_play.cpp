@@ -18,6 +18,7 @@ namespace {
 
 // The Play record's fields beyond the common header.
 namespace play {
+constexpr std::uint8_t kSubCodePass = 1;
 constexpr std::uint8_t kSubCodePlay = 2;
 constexpr std::size_t kWildcardCount = 16;
 constexpr std::size_t kCardCount = 17;
@@ -175,6 +176,13 @@ bool ReadingPlayable(Client& c, int k, std::int16_t n) {
   for (int i = 0; i < n; ++i) keys.push_back(At(row, kReadingFirstCard + i));
   const auto lastKind = static_cast<std::int16_t>(t.g_vLastPlayType);
   return PlayBeats(keys, n, row[kReadingKind], t.g_LastPlayCards, t.g_nLastPlayCount, lastKind) || lastKind == 0;
+}
+
+GameMessage PassRecord(const Client& c) {
+  GameMessage m(msg::kPlay);
+  m.SetSeatMask(c.table.custom[0].seatMask);
+  m.SetSubCode(play::kSubCodePass);
+  return m;
 }
 
 void PlayReading(Client& c, const RaisedCards& raised, int k, PlayedFrom from) {

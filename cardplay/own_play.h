@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/game_message.h"
+
 namespace kavo {
 
 class Client;
@@ -41,5 +43,8 @@ enum class PlayedFrom { OwnPlay, WildcardChoice };
 // Plays reading k with the raised cards: stops the turn clock, fills the Play record, and on the
 // user's turn queues it, moves the cards onto the table and closes the hand up.
 void PlayReading(Client& c, const RaisedCards& raised, int k, PlayedFrom from);
+
+// The Pass record (code 7, sub-code 1) of the own seat, as the pass button queues it.
+GameMessage PassRecord(const Client& c);
 
 }  // namespace kavo

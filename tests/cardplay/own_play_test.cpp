@@ -111,6 +111,13 @@ TEST_F(OwnPlay, RecordsCarryTheCardBytesAndTheWildcardsStandingIn) {
   }
 }
 
+TEST_F(OwnPlay, APassCarriesOnlyTheSeatAndItsSubCode) {
+  GameMessage want(msg::kPlay);
+  want.SetSeatMask(kOwnSeat);
+  want.SetSubCode(1);
+  EXPECT_EQ(PassRecord(c()), want);
+}
+
 TEST_F(OwnPlay, TheWildcardChoiceSendsWholeBytesAndLeavesThePreviousPlayAlone) {
   Deal({Card(6, 1, 0x21), Card(7, 2, 0x22), WildCard(12, 4, 0x93)});
   TurnComes();

@@ -21,6 +21,7 @@
 #include "platform/winmsg/window.h"
 #include "services/pictures.h"
 #include "tests/support/client_fixture.h"
+#include "tests/support/seam_calls.h"
 
 namespace kavo::testing {
 
@@ -64,11 +65,7 @@ class PlayTest : public ::testing::Test {
       LayoutPlayArea(c());
     }
     c().seams.onCall = [this](std::string_view name, const std::vector<std::string>& args) {
-      std::string call(name);
-      call += "(";
-      for (std::size_t i = 0; i < args.size(); ++i) call += (i ? "," : "") + args[i];
-      call += ")";
-      calls.push_back(call);
+      calls.push_back(CallText(name, args));
     };
   }
 

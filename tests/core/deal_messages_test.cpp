@@ -19,6 +19,7 @@
 #include "services/sound_paths.h"
 #include "tests/core/dispatch_fixture.h"
 #include "tests/support/wave_files.h"
+#include "tests/support/seam_calls.h"
 
 namespace kavo {
 namespace {
@@ -67,10 +68,7 @@ class DealTest : public testing::DispatchTest {
     f.sound.log.clear();
     calls.clear();
     c().seams.onCall = [this](std::string_view name, const std::vector<std::string>& args) {
-      std::string call(name);
-      call += "(";
-      for (std::size_t i = 0; i < args.size(); ++i) call += (i ? "," : "") + args[i];
-      calls.push_back(call + ")");
+      calls.push_back(testing::CallText(name, args));
     };
   }
   void AtScale(float scale) {

@@ -23,6 +23,7 @@
 #include "tests/lobby_peer/lobby_peer.h"
 #include "tests/lobby_peer/lobby_peer_process.h"
 #include "tests/peers/game_server_peer.h"
+#include "tests/core/in_process_client.h"
 #include "tests/support/client_fixture.h"
 
 namespace kavo {
@@ -127,43 +128,15 @@ TEST_F(LoginEndToEnd, TheProgramRefusedTellsTheLobbyRestoresItAndEnds) {
 
 // The same client in this process: the real socket and the game server on loopback, the loop
 // virtual, the lobby stand-in on the client's own bus.
-class LoginInProcess : public ::testing::Test {
+class LoginInProcess : public testing::InProcessClient {
  protected:
-  void SetUp() override {
-    auto socket = std::make_unique<TcpSocket>(loop);
-    client = std::make_unique<Client>(Client::Platform{loop, process, desktop, bus, &sound}, std::move(socket));
-    process.SetAppPath(runtime.path());
-    process.SetCommand(Line(server.Port()));
-    c().Main().Load();
-  }
-
-  Client& c() { return *client; }
-
-  // Moves virtual time in small steps, giving the loopback bytes real time to arrive, until done.
-  bool RunUntil(const std::function<bool()>& done, int stepMs = 10) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(kLimitMs);
-    while (!done()) {
-      if (Clock::now() > deadline) return false;
-      loop.Advance(stepMs);
-      std::this_thread::sleep_for(1ms);
-    }
-    return true;
-  }
+  LoginInProcess() : InProcessClient(kLobby) {}
+  void SetUp() override { Start(Line(server.Port())); }
 
   int LobbyGot(std::uint32_t msg) const {
     return static_cast<int>(std::count_if(lobby.Received().begin(), lobby.Received().end(),
                                           [&](const testpeer::PeerMessage& m) { return m.msg == msg; }));
   }
-
-  testing::ScopedRuntimeDir runtime;
-  VirtualLoop loop;
-  Process process = Process::ForTests("kavo");
-  forms::Desktop desktop{loop};
-  winmsg::Bus bus{loop};
-  sound::RecordingDevice sound;
-  testpeer::LobbyPeer lobby{bus, kLobby};
-  peers::GameServerPeer server;
-  std::unique_ptr<Client> client;
 };
 
 TEST_F(LoginInProcess, TheGreetingReachesTheTickerAndTheKeepAliveRunsOnTheVirtualClock) {

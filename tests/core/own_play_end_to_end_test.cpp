@@ -4,60 +4,21 @@
 // server receives the Play record byte for byte.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <memory>
-#include <thread>
-
-#include "core/client.h"
-#include "platform/net/tcp_socket.h"
-#include "platform/sound/recording_device.h"
 #include "tests/cardplay/play_fixture.h"
-#include "tests/lobby_peer/lobby_peer.h"
-#include "tests/peers/game_server_peer.h"
-#include "tests/support/client_fixture.h"
+#include "tests/core/in_process_client.h"
 
 namespace kavo {
 namespace {
 
-using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-
 constexpr const char* kLobby = "云杉棋苑";
 constexpr std::uint8_t kOwnSeat = 8;
 
-class OwnPlayEndToEnd : public ::testing::Test {
+class OwnPlayEndToEnd : public testing::InProcessClient {
  protected:
+  OwnPlayEndToEnd() : InProcessClient(kLobby) {}
   void SetUp() override {
-    auto socket = std::make_unique<TcpSocket>(loop);
-    client = std::make_unique<Client>(Client::Platform{loop, process, desktop, bus, &sound}, std::move(socket));
-    process.SetAppPath(runtime.path());
-    process.SetCommand("acc$key$127.0.0.1$" + std::to_string(server.Port()) + "$Room$0$$0$$$0$" + kLobby + "$$0$0$");
-    c().Main().Load();
+    Start("acc$key$127.0.0.1$" + std::to_string(server.Port()) + "$Room$0$$0$$$0$" + kLobby + "$$0$0$");
   }
-
-  Client& c() { return *client; }
-
-  // Moves virtual time in small steps, giving the loopback bytes real time to arrive, until done.
-  bool RunUntil(const std::function<bool()>& done) {
-    const auto deadline = Clock::now() + 20s;
-    while (!done()) {
-      if (Clock::now() > deadline) return false;
-      loop.Advance(10);
-      std::this_thread::sleep_for(1ms);
-    }
-    return true;
-  }
-
-  testing::ScopedRuntimeDir runtime;
-  VirtualLoop loop;
-  Process process = Process::ForTests("kavo");
-  forms::Desktop desktop{loop};
-  winmsg::Bus bus{loop};
-  sound::RecordingDevice sound;
-  testpeer::LobbyPeer lobby{bus, kLobby};
-  peers::GameServerPeer server;
-  std::unique_ptr<Client> client;
 };
 
 TEST_F(OwnPlayEndToEnd, ARightPressOnARaisedCardSendsThePlay) {

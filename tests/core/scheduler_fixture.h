@@ -18,6 +18,7 @@
 #include "platform/winmsg/window.h"
 #include "services/pictures.h"
 #include "tests/support/client_fixture.h"
+#include "tests/support/seam_calls.h"
 
 namespace kavo::testing {
 
@@ -45,11 +46,7 @@ class SchedulerTest : public ::testing::Test {
     BuildPictureIdTables(c);
     LoadTableControls();
     c.seams.onCall = [this](std::string_view name, const std::vector<std::string>& args) {
-      std::string call(name);
-      call += "(";
-      for (std::size_t i = 0; i < args.size(); ++i) call += (i ? "," : "") + args[i];
-      call += ")";
-      calls.push_back(call);
+      calls.push_back(CallText(name, args));
       if (standIn) standIn(name, args);
     };
   }

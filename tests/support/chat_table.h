@@ -19,6 +19,7 @@
 #include "platform/winmsg/window.h"
 #include "services/pictures.h"
 #include "tests/support/client_fixture.h"
+#include "tests/support/seam_calls.h"
 
 namespace kavo::testing {
 
@@ -50,11 +51,7 @@ class ChatTable : public ::testing::Test {
     // The users seated over what the start-up reset.
     Seat();
     c().seams.onCall = [this](std::string_view name, const std::vector<std::string>& args) {
-      std::string call(name);
-      call += "(";
-      for (std::size_t i = 0; i < args.size(); ++i) call += (i ? "," : "") + args[i];
-      call += ")";
-      calls.push_back(call);
+      calls.push_back(CallText(name, args));
     };
   }
 

@@ -169,7 +169,9 @@ class HandCards : public testing::PlayTest {
       const Picture& face = *p.Picture();
       // The right end of each card shows only on the last; every card shows its top left corner.
       EXPECT_TRUE(ShowsAt(img, face, p.Left(), p.Top(), 6, 10));
-      if (i == 2) EXPECT_TRUE(ShowsAt(img, face, p.Left(), p.Top(), face.width() / 2, face.height() / 2));
+      if (i == 2) {
+        EXPECT_TRUE(ShowsAt(img, face, p.Left(), p.Top(), face.width() / 2, face.height() / 2));
+      }
     }
     const forms::Image& wild = m().cardImage0.At(played[1]);
     EXPECT_TRUE(Shows(wild, Resource(vb::CInt(c().pics.g_sCardPics[12]))));  // its own face, the queen
