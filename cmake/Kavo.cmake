@@ -48,3 +48,14 @@ function(kavo_test name)
     PROPERTIES ENVIRONMENT
       "QT_QPA_PLATFORM=offscreen;KAVO_SOURCE_DIR=${PROJECT_SOURCE_DIR};ALSOFT_DRIVERS=wave;ALSOFT_CONF=${KAVO_ALSOFT_NO_DEVICE}")
 endfunction()
+
+# kavo_benchmark(<name> SOURCES <files...> DEPS <targets...>)
+# One Google Benchmark program in bench/; scripts/bench runs it. The program brings its own main or
+# takes the library's (benchmark::benchmark_main among its DEPS).
+function(kavo_benchmark name)
+  cmake_parse_arguments(K "" "" "DEPS;SOURCES" ${ARGN})
+  add_executable(${name} ${K_SOURCES})
+  target_compile_options(${name} PRIVATE ${KAVO_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${K_DEPS} benchmark::benchmark)
+endfunction()

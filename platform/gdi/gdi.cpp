@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -103,38 +104,51 @@ inline std::uint32_t Apply(std::uint32_t rop, std::uint32_t dst, std::uint32_t s
   return src;
 }
 
-// Maps destination offsets 0..|extent|-1 of one axis to source coordinates: a source range
-// [first, last) per destination pixel (one pixel for nearest, the covered box for halftone).
+// Maps the destination pixels of one axis that lie inside 0..destLimit-1 to source coordinates:
+// a source range [first, first + count) per destination pixel (one pixel for nearest, the
+// covered box for halftone).
 struct AxisMap {
-  std::vector<int> dest;   // destination coordinate of step i
-  std::vector<int> first;  // source range of step i, in source coordinates, ascending
+  std::vector<int> dest;   // destination coordinate of each step
+  std::vector<int> first;  // source range of each step, ascending
   std::vector<int> count;
+  int lowest = 0, highest = 0;  // the source coordinates the steps reach, [lowest, highest)
 };
 
-AxisMap MapAxis(int origin, int extent, int sourceOrigin, int sourceExtent, bool average) {
+AxisMap MapAxis(int origin, int extent, int destLimit, int sourceOrigin, int sourceExtent, bool average) {
   AxisMap map;
-  const int n = extent < 0 ? -extent : extent;
-  const int sn = sourceExtent < 0 ? -sourceExtent : sourceExtent;
+  const std::int64_t n = extent < 0 ? -static_cast<std::int64_t>(extent) : extent;
+  const std::int64_t sn = sourceExtent < 0 ? -static_cast<std::int64_t>(sourceExtent) : sourceExtent;
   const int dir = extent < 0 ? -1 : 1;
   const int sdir = sourceExtent < 0 ? -1 : 1;
-  map.dest.resize(n);
-  map.first.resize(n);
-  map.count.resize(n);
-  for (int i = 0; i < n; ++i) {
-    map.dest[i] = origin + dir * i;
-    int lo = 0, hi = 0;
+  // Only the steps whose destination lies inside the bitmap.
+  std::int64_t i0 = 0, i1 = n;
+  if (dir > 0) {
+    i0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(origin));
+    i1 = std::min<std::int64_t>(n, static_cast<std::int64_t>(destLimit) - origin);
+  } else {
+    i0 = std::max<std::int64_t>(0, static_cast<std::int64_t>(origin) - destLimit + 1);
+    i1 = std::min<std::int64_t>(n, static_cast<std::int64_t>(origin) + 1);
+  }
+  map.lowest = INT32_MAX;
+  map.highest = INT32_MIN;
+  for (std::int64_t i = i0; i < i1; ++i) {
+    std::int64_t lo = 0, hi = 0;
     if (average && sn > n) {
-      lo = static_cast<int>(static_cast<std::int64_t>(i) * sn / n);
-      hi = std::max(lo + 1, static_cast<int>(static_cast<std::int64_t>(i + 1) * sn / n));
+      lo = i * sn / n;
+      hi = std::max(lo + 1, (i + 1) * sn / n);
     } else {
-      lo = static_cast<int>((2 * static_cast<std::int64_t>(i) + 1) * sn / (2 * static_cast<std::int64_t>(n)));
+      lo = (2 * i + 1) * sn / (2 * n);
       hi = lo + 1;
     }
-    // Steps lo..hi-1 along the source direction; stored as an ascending coordinate range.
-    const int a = sourceOrigin + sdir * lo;
-    const int b = sourceOrigin + sdir * (hi - 1);
-    map.first[i] = std::min(a, b);
-    map.count[i] = hi - lo;
+    const std::int64_t a = sourceOrigin + sdir * lo;
+    const std::int64_t b = sourceOrigin + sdir * (hi - 1);
+    const std::int64_t first = std::min(a, b);
+    if (first < INT32_MIN / 2 || first > INT32_MAX / 2) continue;
+    map.dest.push_back(static_cast<int>(origin + dir * i));
+    map.first.push_back(static_cast<int>(first));
+    map.count.push_back(static_cast<int>(hi - lo));
+    map.lowest = std::min(map.lowest, static_cast<int>(first));
+    map.highest = std::max(map.highest, static_cast<int>(first + (hi - lo)));
   }
   return map;
 }
@@ -150,7 +164,7 @@ class Converter {
       const bool sameTable = src.bits() == dst.bits() && std::equal(src.Table().begin(), src.Table().end(),
                                                                     dst.Table().begin(), dst.Table().end());
       for (std::size_t v = 0; v < lut_.size(); ++v)
-        lut_[v] = sameTable ? static_cast<std::uint32_t>(v) : dst.ValueForColour(src.Table()[v]);
+        lut_[v] = sameTable ? static_cast<std::uint32_t>(v) : dst.ValueForColour(src.Table()[v], static_cast<std::uint32_t>(v));
     }
   }
   std::uint32_t operator()(std::uint32_t srcValue) {
@@ -180,6 +194,11 @@ Colour Bitmap::ColourAt(int x, int y) const { return ColourOf(*this, ValueAt(x, 
 void Bitmap::SetValueAt(int x, int y, std::uint32_t value) {
   const std::size_t row = Offset(x, y);
   Store(bytes_.data() + row, bits_, x, value);
+}
+
+std::uint32_t Bitmap::ValueForColour(Colour colour, std::uint32_t hint) const {
+  if (bits_ != 24 && hint < table_.size() && table_[hint] == (colour & 0xFFFFFFu)) return hint;
+  return ValueForColour(colour);
 }
 
 std::uint32_t Bitmap::ValueForColour(Colour colour) const {
@@ -222,14 +241,30 @@ bool StretchBlt(Dc& dst, int x, int y, int w, int h, const Dc& src, int sx, int 
   if (w == 0 || h == 0 || sw == 0 || sh == 0) return true;
   Bitmap& target = *dst.bitmap();
   // Reading from the bitmap being written would see pixels already moved: read a copy.
-  std::optional<Bitmap> copy;
-  if (src.bitmap() == dst.bitmap()) copy = target;
-  const Bitmap& source = copy ? *copy : *src.bitmap();
-
   // Averaging makes colours, which only a 24-bit destination keeps.
   const bool average = dst.StretchMode() == kHalftone && target.bits() == 24;
-  const AxisMap cols = MapAxis(x, w, sx, sw, average);
-  const AxisMap rows = MapAxis(y, h, sy, sh, average);
+  AxisMap cols = MapAxis(x, w, target.width(), sx, sw, average);
+  AxisMap rows = MapAxis(y, h, target.height(), sy, sh, average);
+  if (cols.dest.empty() || rows.dest.empty()) return true;
+
+  // Reading from the bitmap being written would see pixels already moved: the part read is
+  // copied first.
+  std::optional<Bitmap> copy;
+  if (src.bitmap() == dst.bitmap()) {
+    const int x0 = std::max(cols.lowest, 0), x1 = std::min(cols.highest, target.width());
+    const int y0 = std::max(rows.lowest, 0), y1 = std::min(rows.highest, target.height());
+    if (x1 <= x0 || y1 <= y0) return true;
+    copy = Bitmap::Create(x1 - x0, y1 - y0, target.bits(), target.Table(), std::numeric_limits<std::size_t>::max());
+    if (!copy) return false;
+    for (int yy = y0; yy < y1; ++yy) {
+      const std::uint8_t* from = RowOf(target, yy);
+      std::uint8_t* to = RowOf(*copy, yy - y0);
+      for (int xx = x0; xx < x1; ++xx) Store(to, copy->bits(), xx - x0, Load(from, target.bits(), xx));
+    }
+    for (int& f : cols.first) f -= x0;
+    for (int& f : rows.first) f -= y0;
+  }
+  const Bitmap& source = copy ? *copy : *src.bitmap();
   Converter convert(source, target);
   const int sbits = source.bits(), dbits = target.bits();
 
@@ -298,27 +333,39 @@ bool DrawIndexed(Dc& dst, int x, int y, int w, int h, const IndexedPixels& pictu
       const Rgba& c = picture.colours[i];
       colour = static_cast<Colour>(c.r) << 16 | static_cast<Colour>(c.g) << 8 | c.b;
     }
-    lut[i] = target.ValueForColour(colour);
+    lut[i] = target.ValueForColour(colour, static_cast<std::uint32_t>(i));
   }
-  const AxisMap cols = MapAxis(x, w, 0, picture.width, false);
-  const AxisMap rows = MapAxis(y, h, 0, picture.height, false);
   const int bits = target.bits();
+  if (bits == 8 && w == picture.width && h == picture.height) {
+    // Unscaled into an 8-bit bitmap, as frames are built: row by row through the table, or as
+    // plain copies when every index stays itself.
+    bool identity = true;
+    for (int i = 0; i < 256 && identity; ++i) identity = lut[i] == static_cast<std::uint32_t>(i);
+    const int c0 = std::max(0, -x), c1 = std::min(w, target.width() - x);
+    for (int r = std::max(0, -y); r < std::min(h, target.height() - y); ++r) {
+      const std::uint8_t* srow = picture.indices.data() + static_cast<std::size_t>(r) * picture.width;
+      std::uint8_t* drow = RowOf(target, y + r);
+      if (identity) {
+        if (c1 > c0) std::memcpy(drow + x + c0, srow + c0, static_cast<std::size_t>(c1 - c0));
+        continue;
+      }
+      for (int c = c0; c < c1; ++c) {
+        const std::uint32_t value = lut[srow[c]];
+        if (value != kSkip) drow[x + c] = static_cast<std::uint8_t>(value);
+      }
+    }
+    return true;
+  }
+  const AxisMap cols = MapAxis(x, w, target.width(), 0, picture.width, false);
+  const AxisMap rows = MapAxis(y, h, target.height(), 0, picture.height, false);
   for (std::size_t r = 0; r < rows.dest.size(); ++r) {
     const int dy = rows.dest[r];
     if (dy < 0 || dy >= target.height()) continue;
     const std::uint8_t* srow = picture.indices.data() + static_cast<std::size_t>(rows.first[r]) * picture.width;
     std::uint8_t* drow = RowOf(target, dy);
-    const int c0 = std::max(0, -x), c1 = std::min<int>(static_cast<int>(cols.dest.size()), target.width() - x);
-    if (bits == 8) {
-      for (int c = c0; c < c1; ++c) {
-        const std::uint32_t value = lut[srow[cols.first[c]]];
-        if (value != kSkip) drow[x + c] = static_cast<std::uint8_t>(value);
-      }
-    } else {
-      for (int c = c0; c < c1; ++c) {
-        const std::uint32_t value = lut[srow[cols.first[c]]];
-        if (value != kSkip) Store(drow, bits, x + c, value);
-      }
+    for (std::size_t c = 0; c < cols.dest.size(); ++c) {
+      const std::uint32_t value = lut[srow[cols.first[c]]];
+      if (value != kSkip) Store(drow, bits, cols.dest[c], value);
     }
   }
   return true;

@@ -76,6 +76,8 @@ class Bitmap {
   // The value this bitmap stores for a colour: itself for 24 bits, else the index of the nearest
   // table entry (the first of equals), so white is 1 in a {black, white} bitmap.
   std::uint32_t ValueForColour(Colour colour) const;
+  // The same, trying entry `hint` first: tables that match entry for entry are found at once.
+  std::uint32_t ValueForColour(Colour colour, std::uint32_t hint) const;
 
  private:
   Bitmap() = default;

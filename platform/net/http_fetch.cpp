@@ -25,11 +25,12 @@ bool HttpFetch::AllowedAddress(const std::string& address) {
 
 HttpFetch::HttpFetch(Loop& loop) : HttpFetch(loop, Limits{}) {}
 
-HttpFetch::HttpFetch(Loop& loop, Limits limits) : loop_(loop), limits_(limits), timer_(loop) {
+HttpFetch::HttpFetch(Loop& loop, Limits limits) : loop_(loop), limits_(limits), timer_(loop), stall_(loop) {
   timer_.OnTimer = [this] {
     timer_.SetEnabled(false);
     Drive(CURL_SOCKET_TIMEOUT, 0);
   };
+  stall_.OnTimer = [this] { Fail(); };
 }
 
 HttpFetch::~HttpFetch() { Cancel(); }
@@ -52,9 +53,6 @@ bool HttpFetch::Start(const std::string& address, Progress progress, Done done) 
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(limits_.stallSeconds));
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits_.stallSeconds));
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBytes));
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpFetch::WriteCallback);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
@@ -69,6 +67,8 @@ bool HttpFetch::Start(const std::string& address, Progress progress, Done done) 
   done_ = std::move(done);
   curl_ = std::move(curl);
   running_ = true;
+  stall_.SetInterval(limits_.stallMs);
+  stall_.SetEnabled(true);
   if (curl_multi_add_handle(curl_->multi, curl_->easy) != CURLM_OK) {
     Cancel();
     return false;
@@ -78,6 +78,7 @@ bool HttpFetch::Start(const std::string& address, Progress progress, Done done) 
 
 void HttpFetch::Cancel() {
   timer_.SetEnabled(false);
+  stall_.SetEnabled(false);
   for (const auto& [fd, watch] : watches_) loop_.UnwatchFd(watch);
   watches_.clear();
   curl_.reset();
@@ -94,6 +95,7 @@ std::size_t HttpFetch::WriteCallback(char* data, std::size_t size, std::size_t c
     return 0;  // aborts the transfer
   }
   fetch->body_.insert(fetch->body_.end(), data, data + n);
+  fetch->stall_.SetEnabled(true);  // counts again from this byte
   if (fetch->progress_) fetch->progress_(fetch->body_.size());
   return n;
 }
@@ -145,6 +147,12 @@ int HttpFetch::OnTimer(long timeoutMs) {
     timer_.SetEnabled(true);
   }
   return 0;
+}
+
+void HttpFetch::Fail() {
+  Done done = std::move(done_);
+  Cancel();
+  if (done) done(false, {});
 }
 
 void HttpFetch::Drive(int fd, int actions) {

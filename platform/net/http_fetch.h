@@ -20,7 +20,8 @@ class HttpFetch {
  public:
   struct Limits {
     std::size_t maxBytes = 64u * 1024 * 1024;
-    int stallSeconds = 30;
+    // Time without a byte (from the start, or since the last byte) after which the download fails.
+    int stallMs = 30'000;
   };
   // Bytes arrived (and how many so far).
   using Progress = std::function<void(std::size_t received)>;
@@ -47,6 +48,7 @@ class HttpFetch {
   struct Curl;
   void Drive(int fd, int actions);
   void Finish();
+  void Fail();
   int OnSocket(int fd, int what);
   int OnTimer(long timeoutMs);
   static int SocketCallback(void* easy, int fd, int what, void* self, void* socketData);
@@ -57,6 +59,7 @@ class HttpFetch {
   Limits limits_;
   std::unique_ptr<Curl> curl_;
   Timer timer_;
+  Timer stall_;
   std::map<int, int> watches_;  // fd -> watch id
   std::vector<std::uint8_t> body_;
   bool tooLarge_ = false;
