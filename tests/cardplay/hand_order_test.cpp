@@ -224,7 +224,9 @@ TEST(ArrangeHandAlt2, JokersThenSetsOfFourThenWildcardsThenTheRest) {
       EXPECT_TRUE(img.Visible());
     }
     // Ranks that name no face are never drawn, as nothing moved.
-    if (k.after.front() != Card(200, S)) EXPECT_TRUE(testing::EachImageShowsItsSlot(t.c(), 0));
+    if (k.after.front() != Card(200, S)) {
+      EXPECT_TRUE(testing::EachImageShowsItsSlot(t.c(), 0));
+    }
   }
 }
 

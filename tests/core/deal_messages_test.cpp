@@ -221,7 +221,9 @@ TEST_F(DealTest, AnIndexOutsideTheHandEndsTheClientAndAFacelessCodeMinimisesTheT
     lobby.ClearReceived();
     EXPECT_EQ(Dispatch(DealCard(kOwnSeat, k.card)), k.ends);
     EXPECT_EQ(LobbyRestores(), 1);
-    if (!k.ends) EXPECT_EQ(m().WindowState(), forms::kWindowMinimized);
+    if (!k.ends) {
+      EXPECT_EQ(m().WindowState(), forms::kWindowMinimized);
+    }
   }
 }
 
