@@ -182,6 +182,10 @@ void OnSeatPlayed(Client& c, const GameMessage& msg) {
         forms::Image& frame = f.imgYqkuang.At(inUse);
         frame.SetTop(seat.anchorTop);
         frame.SetLeft(left);
+        // The frame takes the card's size: at the small scale the design's frame would stand past
+        // the card.
+        frame.SetWidth(card.Width());
+        frame.SetHeight(card.Height());
         frame.SetVisible(true);
         frame.ZOrder(0);
         ++frames[5];

@@ -8,25 +8,16 @@
 
 #include "cardplay/layout.h"
 #include "core/client.h"
-#include "frontend/qt/qt_convert.h"
 #include "frontend/qt/render.h"
-#include "frontend/qt/text_metrics.h"
 #include "platform/resources/resources.h"
 #include "services/pictures.h"
 #include "tests/support/client_fixture.h"
+#include "tests/ui/qt_measure.h"
 #include "ui/information.h"
 #include "ui/table_handlers.h"
 
 namespace kavo {
 namespace {
-
-// Text measured as the real windows measure it, so labels sized to their text show all of it.
-struct QtMeasure : forms::FrontEnd {
-  int ShowMsgBox(const forms::MsgBoxRequest& request) override { return forms::OffscreenMsgBox(request); }
-  forms::SizeF MeasureText(const forms::StdFont& font, std::string_view text, double wrapWidthPx) override {
-    return qt::MeasureTextPx(qt::ToQFont(font, 15), text, wrapWidthPx);
-  }
-};
 
 // Pixels of the rectangle that differ from the art underneath.
 int Changed(const QImage& shown, const Picture& art, int left, int top, int width, int height) {
@@ -42,7 +33,7 @@ int Changed(const QImage& shown, const Picture& art, int left, int top, int widt
 
 TEST(PlayerCardRender, TheArtCarriesTheValuesOfTheUser) {
   testing::ClientFixture f;
-  QtMeasure measure;
+  testing::QtMeasure measure;
   f.desktop.SetFrontEnd(&measure);
   Client& c = f.c();
   BuildPictureIdTables(c);
