@@ -11,6 +11,7 @@
 #include "ui/information.h"
 #include "ui/score_board.h"
 #include "ui/talk.h"
+#include "ui/vos_set.h"
 
 namespace kavo {
 
@@ -24,7 +25,6 @@ class Client;
 
 // Shells until each window is built; a window that grows controls gets a header of its own.
 KAVO_SECONDARY_FORM(frmExit)
-KAVO_SECONDARY_FORM(VosSet)
 KAVO_SECONDARY_FORM(rule)
 KAVO_SECONDARY_FORM(frmSelect)
 #undef KAVO_SECONDARY_FORM
