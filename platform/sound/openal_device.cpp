@@ -44,34 +44,27 @@ class OpenAlBuffer final : public Buffer {
     return alGetError() == AL_NO_ERROR;
   }
 
-  bool Stop() override {
-    if (!Attached()) return true;
-    if (!device_.MakeCurrent()) return false;
-    alGetError();
-    alSourceStop(device_.source_);
-    return alGetError() == AL_NO_ERROR;
-  }
-
-  bool Rewind() override {
-    if (!Attached()) return true;
-    if (!device_.MakeCurrent()) return false;
-    alGetError();
-    alSourceRewind(device_.source_);
-    return alGetError() == AL_NO_ERROR;
-  }
+  bool Stop() override { return OnSource([](ALuint source) { alSourceStop(source); }); }
+  bool Rewind() override { return OnSource([](ALuint source) { alSourceRewind(source); }); }
 
   bool SetVolume(long hundredthsOfDb) override {
     if (hundredthsOfDb < kMinVolume || hundredthsOfDb > kMaxVolume) return false;
     gain_ = GainOf(hundredthsOfDb);
-    if (!Attached()) return true;
-    if (!device_.MakeCurrent()) return false;
-    alGetError();
-    alSourcef(device_.source_, AL_GAIN, static_cast<ALfloat>(gain_));
-    return alGetError() == AL_NO_ERROR;
+    const auto gain = static_cast<ALfloat>(gain_);
+    return OnSource([gain](ALuint source) { alSourcef(source, AL_GAIN, gain); });
   }
 
  private:
   bool Attached() const { return device_.attached_ == this; }
+  // One call on the source while this buffer holds it; a buffer that does not is quiet already.
+  template <typename Op>
+  bool OnSource(Op op) {
+    if (!Attached()) return true;
+    if (!device_.MakeCurrent()) return false;
+    alGetError();
+    op(device_.source_);
+    return alGetError() == AL_NO_ERROR;
+  }
 
   OpenAlDevice& device_;
   ALuint buffer_;
