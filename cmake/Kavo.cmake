@@ -50,11 +50,16 @@ function(kavo_test name)
 endfunction()
 
 # kavo_benchmark(<name> SOURCES <files...> DEPS <targets...>)
-# One Google Benchmark program in bench/; scripts/bench runs it. The program brings its own main or
-# takes the library's (benchmark::benchmark_main among its DEPS).
+# One Google Benchmark program in bench/; scripts/bench builds them all (the target kavo_benchmarks)
+# and runs each. The program brings its own main or takes the library's (benchmark::benchmark_main
+# among its DEPS).
 function(kavo_benchmark name)
   cmake_parse_arguments(K "" "" "DEPS;SOURCES" ${ARGN})
+  if(NOT TARGET kavo_benchmarks)
+    add_custom_target(kavo_benchmarks)
+  endif()
   add_executable(${name} ${K_SOURCES})
+  add_dependencies(kavo_benchmarks ${name})
   target_compile_options(${name} PRIVATE ${KAVO_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${K_DEPS} benchmark::benchmark)

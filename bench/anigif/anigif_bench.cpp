@@ -121,8 +121,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      const std::string name = run.benchmark_name();
+      // One figure per benchmark: its mean over repetitions when there are some.
+      const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
+      if (!mean && (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.repetitions > 1)) continue;
+      const std::string name = run.run_name.function_name;
       const auto slash = name.find('/');
       if (slash == std::string::npos) continue;
       times_[name.substr(slash + 1)][name.substr(0, slash)] = run.GetAdjustedRealTime();

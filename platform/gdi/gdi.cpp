@@ -341,12 +341,19 @@ bool DrawIndexed(Dc& dst, int x, int y, int w, int h, const IndexedPixels& pictu
     // plain copies when every index stays itself.
     bool identity = true;
     for (int i = 0; i < 256 && identity; ++i) identity = lut[i] == static_cast<std::uint32_t>(i);
+    const bool opaque = picture.transparentIndex < 0 || picture.transparentIndex > 255;
+    std::array<std::uint8_t, 256> bytes{};
+    for (int i = 0; i < 256; ++i) bytes[i] = static_cast<std::uint8_t>(lut[i]);
     const int c0 = std::max(0, -x), c1 = std::min(w, target.width() - x);
     for (int r = std::max(0, -y); r < std::min(h, target.height() - y); ++r) {
       const std::uint8_t* srow = picture.indices.data() + static_cast<std::size_t>(r) * picture.width;
       std::uint8_t* drow = RowOf(target, y + r);
       if (identity) {
         if (c1 > c0) std::memcpy(drow + x + c0, srow + c0, static_cast<std::size_t>(c1 - c0));
+        continue;
+      }
+      if (opaque) {
+        for (int c = c0; c < c1; ++c) drow[x + c] = bytes[srow[c]];
         continue;
       }
       for (int c = c0; c < c1; ++c) {

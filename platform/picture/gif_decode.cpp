@@ -75,7 +75,7 @@ bool LoadExtension(DecodeContext& context) {
 
 // Reads the image's rows into `indices` (row-major, image-sized): a plain image in one read, as
 // giflib decodes fastest, an interlaced one pass by pass.
-bool ReadImageRows(DecodeContext& context, int width, int height, bool interlaced, std::vector<GifPixelType>& indices) {
+bool ReadImageRows(DecodeContext& context, int width, int height, bool interlaced, IndexBuffer& indices) {
   indices.resize(static_cast<std::size_t>(width) * height);
   if (!interlaced) return DGifGetLine(context.gif, indices.data(), width * height) == GIF_OK;
   for (std::size_t pass = 0; pass < kInterlaceFirstRow.size(); ++pass)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/picture/picture.h"
@@ -22,13 +23,32 @@ inline constexpr long long kMaxGifPixels = 16LL * 1024 * 1024;
 // The largest file DecodeGifFile reads.
 inline constexpr std::uintmax_t kMaxGifFileBytes = 64ULL * 1024 * 1024;
 
+// Bytes the decoder writes every one of before anything reads them: not zeroed first.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  using std::allocator<T>::allocator;
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using IndexBuffer = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
+
 // The first image of a GIF as the decoder reads it: colour indices over the part of the logical
 // screen that the image covers, and the colour table the image uses.
 struct IndexedImage {
   int screenWidth = 0, screenHeight = 0;
   // The image on the screen, already cut to it.
   int left = 0, top = 0, width = 0, height = 0;
-  std::vector<std::uint8_t> indices;  // width x height, rows top to bottom
+  IndexBuffer indices;                // width x height, rows top to bottom
   std::vector<Rgba> colours;          // opaque; an index past the table shows black
   int transparentIndex = -1;          // -1: none
 };
