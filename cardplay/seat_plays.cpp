@@ -14,8 +14,8 @@
 namespace kavo {
 namespace {
 
-constexpr std::size_t kCount = 17;
-constexpr std::size_t kKind = 18;
+using turn::kCount;
+using turn::kKind;
 constexpr std::size_t kCards = 20;
 constexpr std::size_t kMultiplier = 68;
 // Card j takes bytes 20 + 4j .. 23 + 4j and the multiplier begins at 68: twelve cards at most.
@@ -24,8 +24,6 @@ constexpr int kMaxPlayCards = 12;
 constexpr int kPlayImageEnd = 11;
 constexpr int kFrames = 4;
 constexpr long kSoundVolume = 3000;
-
-bool EndsTrick(std::uint8_t subCode) { return subCode == 1 || subCode == 9 || subCode == 10; }
 
 // A special play (kind 10..12) is announced by the seat's voice now and an effect half a second
 // later; every other play has one effect.

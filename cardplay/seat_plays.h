@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/game_message.h"
@@ -11,6 +12,15 @@
 namespace kavo {
 
 class Client;
+
+// Bytes of a turn record that both its handling and the play's display read.
+namespace turn {
+inline constexpr std::size_t kCount = 17;  // cards played; 0 = a pass
+inline constexpr std::size_t kKind = 18;
+}  // namespace turn
+
+// Trick states 1, 9 and 10 end the trick: the table is cleared and the next play is a free lead.
+constexpr bool EndsTrick(std::uint8_t subCode) { return subCode == 1 || subCode == 9 || subCode == 10; }
 
 // The card side of a turn record that reports cards (byte 17 above 0). For the user's own seat,
 // whose play the own-play routine lays out, only the sounds and the multiplier change.

@@ -16,15 +16,13 @@ namespace kavo {
 namespace {
 
 constexpr std::size_t kNextSeat = 11;
-constexpr std::size_t kCount = 17;
-constexpr std::size_t kKind = 18;
+using turn::kCount;
+using turn::kKind;
 constexpr std::size_t kTurnSeconds = 255;
 constexpr forms::VbColor kClockGreen = 65280;
 // The special-play bubbles' pictures; the client's resources have none of these ids.
 constexpr int kSpecialBubbleLeft = 478;
 constexpr int kSpecialBubbleRight = 479;
-
-bool EndsTrick(std::uint8_t subCode) { return subCode == 1 || subCode == 9 || subCode == 10; }
 
 // The play a seat shows now, while it has at most ten cards: a play of more stays on the table
 // until the trick ends.

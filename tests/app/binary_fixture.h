@@ -18,6 +18,23 @@
 
 namespace kavo::testing {
 
+// A record of the game server: its code, seat byte and check bytes (check, 0x5A).
+inline peers::Record ServerRecord(std::uint8_t code, std::uint8_t seat, std::uint8_t check) {
+  peers::Record r{};
+  r[3] = code;
+  r[6] = seat;
+  r[260] = check;
+  r[261] = 0x5A;
+  return r;
+}
+// The login answer that admits the user (check bytes 0x12 0x5A).
+inline peers::Record LoginAccepted() {
+  peers::Record r = ServerRecord(18, 0, 0x12);
+  r[11] = 20;
+  r[15] = 1;
+  return r;
+}
+
 class BinaryTest : public ::testing::Test {
  protected:
   void SetUp() override {

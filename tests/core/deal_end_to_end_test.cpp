@@ -18,25 +18,11 @@ namespace kavo {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::LoginAccepted;
+using testing::ServerRecord;
 
 constexpr const char* kLobby = "云杉棋苑";
 constexpr std::uint8_t kOwnSeat = 4;
-
-peers::Record ServerRecord(std::uint8_t code, std::uint8_t seat, std::uint8_t check) {
-  peers::Record r{};
-  r[3] = code;
-  r[6] = seat;
-  r[260] = check;
-  r[261] = 0x5A;
-  return r;
-}
-
-peers::Record LoginAccepted() {
-  peers::Record r = ServerRecord(18, 0, 0x12);
-  r[11] = 20;
-  r[15] = 1;
-  return r;
-}
 
 // The user's own record: the first user record tells the client its seat.
 peers::Record OwnUser() {

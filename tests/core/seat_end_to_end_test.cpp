@@ -19,28 +19,14 @@ namespace kavo {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::LoginAccepted;
+using testing::ServerRecord;
 
 constexpr const char* kLobby = "云杉棋苑";
 constexpr int kLimitMs = 10000;
 const std::string kMinimise = "got send 0x112 0xf020 0x0";
 const std::string kRestore = "got send 0x112 0xf120 0x0";
 const std::string kMarker = "got post 0x7fff 0x0 0x0";
-
-peers::Record ServerRecord(std::uint8_t code, std::uint8_t seat, std::uint8_t check) {
-  peers::Record r{};
-  r[3] = code;
-  r[6] = seat;
-  r[260] = check;
-  r[261] = 0x5A;
-  return r;
-}
-
-peers::Record LoginAccepted() {
-  peers::Record r = ServerRecord(18, 0, 0x12);
-  r[11] = 20;
-  r[15] = 1;
-  return r;
-}
 
 // The user sits at seat 1; the record describes the user at `seat`.
 peers::Record User(std::uint8_t seat, char name) {

@@ -397,27 +397,38 @@ TEST_F(UserInfoTest, ATableWithoutPropsMarksThePlugInUnavailableButStillTellsIt)
   EXPECT_EQ(std::count(seamCalls.begin(), seamCalls.end(), "InitGameDll"), 0);
 }
 
-TEST_F(UserInfoTest, APlugInThatKeepsTheUserStaysUp) {
-  c().props.Prop_GameDllState = 1;
-  // The recording plug-in gives no answer; this one answers true.
-  class Accepting : public com::Object {
+TEST_F(UserInfoTest, OnlyATrueAnswerKeepsThePlugInUp) {
+  // A plug-in that answers SetUserinfo with the given value.
+  class Answering : public com::Object {
    public:
-    explicit Accepting(std::vector<std::string>& log) : log_(log) {}
+    Answering(std::vector<std::string>& log, com::Variant answer) : log_(log), answer_(std::move(answer)) {}
     void Invoke(std::string_view method, std::vector<com::Variant>&, com::Variant& result) override {
       log_.emplace_back(method);
-      if (method == "SetUserinfo") result = com::Variant(true);
+      if (method == "SetUserinfo") result = answer_;
     }
     void Release() override {}
 
    private:
     std::vector<std::string>& log_;
+    com::Variant answer_;
   };
-  std::vector<std::string> log;
-  c().props.g_PropPlugin = com::ObjectRef::Local(std::make_unique<Accepting>(log));
-  ASSERT_FALSE(Seat(At(1, 8)));
-  EXPECT_EQ(log, (std::vector<std::string>{"ClearUser", "SetUserinfo"}));
-  EXPECT_EQ(c().props.Prop_GameDllState, 1);
-  EXPECT_EQ(std::count(seamCalls.begin(), seamCalls.end(), "CloseGameDll"), 0);
+  struct Case {
+    const char* what;
+    com::Variant answer;
+    bool kept;
+  };
+  for (const Case& k : {Case{"true", com::Variant(true), true}, Case{"false", com::Variant(false), false},
+                        Case{"nothing", com::Variant(), false}}) {
+    SCOPED_TRACE(k.what);
+    std::vector<std::string> log;
+    c().props.Prop_GameDllState = 1;
+    c().props.g_PropPlugin = com::ObjectRef::Local(std::make_unique<Answering>(log, k.answer));
+    seamCalls.clear();
+    ASSERT_FALSE(Seat(At(1, 8)));
+    EXPECT_EQ(log, (std::vector<std::string>{"ClearUser", "SetUserinfo"}));
+    EXPECT_EQ(c().props.Prop_GameDllState, k.kept ? 1 : -1);
+    EXPECT_EQ(std::count(seamCalls.begin(), seamCalls.end(), "CloseGameDll"), k.kept ? 0 : 1);
+  }
 }
 
 // ---- Four users ----
