@@ -9,8 +9,6 @@
 
 #include "core/client.h"
 #include "frontend/qt/render.h"
-#include "platform/picture/gif_decode.h"
-#include "platform/resources/resources.h"
 #include "tests/support/client_fixture.h"
 #include "tests/support/render_pixels.h"
 #include "ui/vos_set.h"
@@ -52,7 +50,7 @@ TEST(SoundSettingsRender, TheWindowShowsItsArtAndItsSwitches) {
   EXPECT_TRUE(image.save(QString::fromStdString(Out("sound-settings.png")), "PNG"));
   ASSERT_EQ(image.width(), 222);
   ASSERT_EQ(image.height(), 285);
-  const auto art = LoadFormPicture("VosSet.Picture");
+  const PicturePtr art = testing::Form("VosSet.Picture");
   ASSERT_TRUE(art);
   EXPECT_TRUE(Near(Pixel(image, 60, 20), Of(*art, 60, 20)));  // the title
   struct Place {
@@ -60,13 +58,13 @@ TEST(SoundSettingsRender, TheWindowShowsItsArtAndItsSwitches) {
   };
   for (const Place& p : {Place{174, 128, 57}, Place{174, 128, 141}, Place{176, 128, 183}, Place{170, 28, 234}}) {
     SCOPED_TRACE(p.id);
-    const Picture button = DecodeGif(*FindResource("GIF", p.id)).value_or(Picture());
+    const Picture button = testing::Resource(p.id);
     ASSERT_FALSE(button.empty());
     EXPECT_TRUE(Near(Pixel(image, p.left + 33, p.top + 13), Of(button, 33, 13)));
   }
   w.Command2.OnClick(1);  // system sounds off: its switch shows 175
   const QImage off = qt::RenderForm(w);
-  const Picture switchOff = DecodeGif(*FindResource("GIF", 175)).value_or(Picture());
+  const Picture switchOff = testing::Resource(175);
   ASSERT_FALSE(switchOff.empty());
   EXPECT_TRUE(Near(Pixel(off, 128 + 20, 99 + 13), Of(switchOff, 20, 13)));
   EXPECT_TRUE(off.save(QString::fromStdString(Out("sound-settings-off.png")), "PNG"));
