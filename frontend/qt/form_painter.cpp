@@ -171,9 +171,10 @@ void PaintListBox(Ctx& c, const forms::ListBox& list, const QRect& r) {
 }
 
 void PaintTextBox(Ctx& c, const forms::TextBox& box, const QRect& r) {
-  const TextBoxView view(box, ToQFont(box.Font(), c.twipsPerPixelY));
+  const bool focused = c.state.focused == &box;
+  const TextBoxView view(box, ToQFont(box.Font(), c.twipsPerPixelY), focused ? c.state.preedit : QString());
   c.p.fillRect(view.Inside(), ToQColor(box.BackColor()));
-  view.Draw(c.p, c.state.focused == &box, c.state.showCaret);
+  view.Draw(c.p, focused, c.state.showCaret);
   if (box.BorderStyle() == 1) SunkenEdge(c.p, r);
 }
 

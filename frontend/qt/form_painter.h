@@ -4,6 +4,8 @@
 // rendering test sees what a user sees.
 #pragma once
 
+#include <QString>
+
 class QPainter;
 
 namespace kavo::forms {
@@ -22,6 +24,8 @@ struct PaintState {
   // A button held down under the pointer (drawn pressed).
   const forms::Control* pressed = nullptr;
   bool showCaret = true;
+  // What an input method is composing in the focused text box, not yet text of the box.
+  QString preedit;
 };
 
 void PaintForm(QPainter& p, const forms::Form& form, PictureCache& pictures, const PaintState& state);

@@ -261,6 +261,7 @@ void FormWindow::paintEvent(QPaintEvent*) {
     state.focused = d.ActiveControl();
   state.pressed = PressedButton();
   state.showCaret = host_.CaretOn();
+  state.preedit = preedit_;
   if (form_->ColorKey()) {
     // A colour key makes its pixels see-through: paint aside, then cut them out of the window.
     QImage image(size(), QImage::Format_ARGB32_Premultiplied);
@@ -473,6 +474,8 @@ void FormWindow::keyReleaseEvent(QKeyEvent* event) {
 void FormWindow::inputMethodEvent(QInputMethodEvent* event) {
   if (!Accepting()) return;
   const QString commit = event->commitString();
+  // What is being composed shows at the caret until it is committed or given up.
+  preedit_ = event->preeditString();
   if (!commit.isEmpty()) {
     host_.RestartCaret();
     host_.loop().CallFromQt([&] { host_.desktop().TypeText(*form_, ToUtf8(commit)); });

@@ -76,7 +76,8 @@ class FormWindow : public QWidget {
   QPoint appliedPos_;
   QSize appliedSize_;
   bool geometryApplied_ = false;
-  // Input state the layer does not keep.
+  // Input state the layer does not keep: the input method's composition among it.
+  QString preedit_;
   QPointF lastMouse_;
   QPoint lastGlobal_;
   bool leftHeld_ = false;

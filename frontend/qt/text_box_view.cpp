@@ -21,7 +21,7 @@ constexpr double kMarginY = 1;
 
 }  // namespace
 
-TextBoxView::TextBoxView(const forms::TextBox& box, const QFont& font) : box_(box) {
+TextBoxView::TextBoxView(const forms::TextBox& box, const QFont& font, const QString& preedit) : box_(box) {
   const forms::RectF r = box.RectPx();
   const double border = box.BorderStyle() == 1 ? 2.0 : 0.0;
   inside_ = QRectF(r.x + border, r.y + border, std::max(0.0, r.w - 2 * border), std::max(0.0, r.h - 2 * border));
@@ -54,6 +54,16 @@ TextBoxView::TextBoxView(const forms::TextBox& box, const QFont& font) : box_(bo
 
   layout_.setText(text);
   layout_.setFont(font);
+  if (!preedit.isEmpty()) {
+    layout_.setPreeditArea(caret_, preedit);
+    QTextLayout::FormatRange composing;
+    composing.start = caret_;
+    composing.length = static_cast<int>(preedit.size());
+    composing.format.setFontUnderline(true);
+    layout_.setFormats({composing});
+    // The caret follows the composition, which counts in the layout's positions.
+    caret_ += static_cast<int>(preedit.size());
+  }
   QTextOption option;
   const int align = box.Alignment() == forms::kAlignRight    ? Qt::AlignRight
                     : box.Alignment() == forms::kAlignCenter ? Qt::AlignHCenter

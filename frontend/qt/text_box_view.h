@@ -18,7 +18,8 @@ namespace kavo::qt {
 
 class TextBoxView {
  public:
-  TextBoxView(const forms::TextBox& box, const QFont& font);
+  // preedit: what an input method is composing, shown underlined at the caret.
+  TextBoxView(const forms::TextBox& box, const QFont& font, const QString& preedit = {});
   TextBoxView(const TextBoxView&) = delete;
   TextBoxView& operator=(const TextBoxView&) = delete;
 

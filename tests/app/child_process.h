@@ -23,6 +23,7 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool Started() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
   // Waits at most limitMs for the child to end; its exit code (128 + signal when killed), or
   // nothing when it still runs.
   std::optional<int> Wait(int limitMs);
