@@ -5,7 +5,6 @@
 
 namespace kavo {
 
-void SuggestLead(Client& c) { c.seams.Called("SuggestLead"); }
 void ShowHandSettlement(Client& c) { c.seams.Called("ShowHandSettlement"); }
 
 }  // namespace kavo

@@ -35,6 +35,8 @@ struct TableState {
   // count.
   std::array<std::array<std::int16_t, 28>, kSeatCount> g_CurPlayImg{};
   std::array<std::array<std::int16_t, 28>, kSeatCount> g_PrevPlayImg{};
+  // The previous-trick view is not running (the button may open it).
+  bool g_bPrevTrickIdle = true;
   // imgYqkuang indexes of the wildcard frames of each position's plays in this hand; element 5 is
   // the count.
   std::array<std::array<std::int16_t, 6>, kSeatCount> g_WildFrameImg{};
@@ -57,8 +59,10 @@ struct TableState {
   std::int16_t g_nLastPlayCount = 0;
   std::array<std::int32_t, 27> g_LastPlayCards{};
 
-  // The hint search's state for the user's turn: hints found, the next one to raise, and whether
-  // the search has run for this turn.
+  // The hint search's state for the user's turn: the hint rows (column 0 the kind, 1..4 the ranks
+  // the first wildcards stand for, 5 onward the rank of each card), how many are valid, the next
+  // one to raise, and whether the search has run for this turn.
+  std::array<std::array<std::int32_t, 32>, 31> g_Hints{};
   std::int16_t g_nHintCount = 0;
   std::int16_t g_nHintCursor = 0;
   bool g_bHintsReady = false;

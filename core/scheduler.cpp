@@ -257,6 +257,8 @@ void TurnTimedOut(Client& c) {
       if (s.g_nTimeoutLimit > 0 && s.g_nTimeoutCount >= s.g_nTimeoutLimit) Pic1_KeyDown(c, kF1, 0);
     }
     const std::int16_t count = s.g_nTimeoutCount;
+    // An open wildcard choice closes as its cancel closes it, so the table is not left disabled.
+    if (frmSelect* choice = c.forms.frmSelect.IfLoaded()) choice->lbCancel_Click();
     LowerRaisedCards(c);
     if (g.g_bMustLead) {
       SuggestLead(c);

@@ -7,6 +7,7 @@
 #include "core/transport.h"
 #include "ui/chat_box.h"
 #include "ui/information.h"
+#include "ui/play_buttons.h"
 #include "ui/table_handlers.h"
 #include "ui/talk.h"
 #include "ui/window_link.h"
@@ -185,6 +186,10 @@ void MainForm::WireEvents() {
   imgword1.OnClick = [this] { imgword1_Click(*client_); };
   imgword2.OnClick = [this] { imgword2_Click(*client_); };
   TimerChat.OnTimer = [this] { TimerChat_Timer(*client_); };
+  // The turn's and the hand's buttons, the call buttons, and the end of the previous-trick view.
+  Operation.OnClick = [this](int i) { Operation_Click(*client_, i); };
+  jiaoPai.OnClick = [this](int i) { jiaoPai_Click(*client_, i); };
+  Timerformer.OnTimer = [this] { Timerformer_Timer(*client_); };
   if (winsock_) {
     winsock_->OnDataArrival = [this](long bytesTotal) { Winsock1_DataArrival(*client_, bytesTotal); };
     winsock_->OnClose = [this] { Winsock1_Close(*client_); };

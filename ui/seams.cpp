@@ -5,11 +5,7 @@
 
 namespace kavo {
 
-void jiaoPai_Click(Client& c, int index) { c.seams.Called("jiaoPai_Click", index); }
 void Pic1_KeyDown(Client& c, int keyCode, int shift) { c.seams.Called("Pic1_KeyDown", keyCode, shift); }
-void Operation_Click(Client& c, int index) { c.seams.Called("Operation_Click", index); }
 void AnNiu_Click(Client&, int) {}
-void lbSelect_Click(Client&, int) {}
-void OpenWildcardChoice(Client& c) { c.seams.Called("OpenWildcardChoice"); }
 
 }  // namespace kavo

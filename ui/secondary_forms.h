@@ -5,6 +5,7 @@
 #include "platform/forms/forms.h"
 #include "ui/client_form.h"
 #include "ui/frm_reconnect.h"
+#include "ui/frm_select.h"
 #include "ui/huifu.h"
 #include "ui/hero_board.h"
 #include "ui/illegal_play_notice.h"
@@ -26,7 +27,6 @@ class Client;
 // Shells until each window is built; a window that grows controls gets a header of its own.
 KAVO_SECONDARY_FORM(frmExit)
 KAVO_SECONDARY_FORM(rule)
-KAVO_SECONDARY_FORM(frmSelect)
 #undef KAVO_SECONDARY_FORM
 
 // Shells with the controls the table's reset and leave paths touch; their windows bring the rest.

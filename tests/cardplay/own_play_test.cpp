@@ -177,8 +177,10 @@ TEST_F(OwnPlay, ATripleGoesOutOnARunOfSingles) {
 
 TEST_F(OwnPlay, SeveralReadingsOpenTheChoiceAndSendNothing) {
   PlayRaised({Card(6, 1, 0x21), Card(7, 2, 0x22), WildCard(12, 4, 0x93)}, {0, 1, 2});
-  EXPECT_EQ(calls, (std::vector<std::string>{"OpenWildcardChoice()"}));
   EXPECT_EQ(c().table.g_nReadingCount, 2);
+  ASSERT_NE(c().forms.frmSelect.IfLoaded(), nullptr);
+  EXPECT_TRUE(c().forms.frmSelect->Visible());
+  EXPECT_FALSE(m().Enabled());
   EXPECT_TRUE(Queued().empty());
   EXPECT_LT(TopOf(2), c().table.g_nHandTop);
   EXPECT_TRUE(ClockAndButtonsAsTheTurnLeftThem());

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cardplay/hand_model.h"
+#include "cardplay/own_play.h"
 #include "core/ad_pane.h"
 #include "platform/process/vb_convert.h"
 #include "services/sound.h"
@@ -70,10 +72,22 @@ class ClockTest : public SchedulerTest {
   int Sounds() const { return static_cast<int>(std::count(f.sound.log.begin(), f.sound.log.end(), "play " + tick + " once")); }
   int FullVolumes() const { return static_cast<int>(std::count(f.sound.log.begin(), f.sound.log.end(), "volume " + tick + " 0")); }
 
+  // The Pass record of a seat, with the check bytes the tests set.
+  static GameMessage PassOf(std::uint8_t seat) {
+    GameMessage pass(msg::kPlay);
+    pass.SetSeatMask(seat);
+    pass.SetSubCode(1);
+    pass.SetCheckBytes({0x0A, 0x0B});
+    return pass;
+  }
+
   std::string tick;
 };
 
 TEST_F(ClockTest, TheTurnClockCountsDownFromTenWithTheTickBelowSixAndThenTimesOut) {
+  Connect();
+  c.table.custom[0].seatMask = 4;
+  c.net.g_CheckBytes = {0x0A, 0x0B};
   StartTurnClock(10);
   std::vector<std::string> shown;
   std::vector<int> soundsAt;
@@ -91,7 +105,10 @@ TEST_F(ClockTest, TheTurnClockCountsDownFromTenWithTheTickBelowSixAndThenTimesOu
   calls.clear();
 
   Second();  // the eleventh step: time is up
-  EXPECT_EQ(calls, (Calls{"Operation_Click(2)"}));  // the automatic pass, and nothing after it
+  Tick();
+  // The automatic pass, and nothing after it.
+  EXPECT_EQ(Sent(), (std::vector<GameMessage>{PassOf(4)}));
+  EXPECT_FALSE(c.game.g_bMayPlayCards);
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(c.Main().Operation.At(i).Visible()) << i;
   EXPECT_FALSE(c.game.g_bMyTurn);
   EXPECT_FALSE(c.Main().Time_Img.Visible());
@@ -139,17 +156,31 @@ TEST_F(ClockTest, WhoHearsTheWarningTick) {
   }
 }
 
-TEST_F(ClockTest, AFastCallOfOneSecondShowsZeroAtOnceAndPassesASecondLater) {
+TEST_F(ClockTest, AFastCallOfOneSecondShowsZeroAtOnceAndGivesUpASecondLater) {
+  Connect();
+  c.table.custom[0].seatMask = 4;
+  c.net.g_CheckBytes = {0x0A, 0x0B};
   c.session.g_bFastSilent = true;
   c.game.g_bBidding = true;
   c.sched.g_nCountdown = 1;
+  for (int i = 0; i <= 1; ++i) c.Main().jiaoPai.At(i).SetVisible(true);
   Tick();
   EXPECT_EQ(c.Main().Number.Caption(), "0");
   EXPECT_EQ(c.Main().Number.ForeColor(), kRed);
   Tick(19);
-  EXPECT_TRUE(calls.empty());
-  Tick();
-  EXPECT_EQ(calls, (Calls{"jiaoPai_Click(1)"}));
+  EXPECT_TRUE(c.game.g_bBidding);
+  EXPECT_TRUE(Sent().empty());
+  Tick(2);  // the give-up, then its record leaves
+  GameMessage giveUp(msg::kShowAce);
+  giveUp.SetSeatMask(4);
+  giveUp[11] = 2;
+  giveUp.SetCheckBytes({0x0A, 0x0B});
+  EXPECT_EQ(Sent(), (std::vector<GameMessage>{giveUp}));
+  EXPECT_FALSE(c.game.g_bBidding);
+  EXPECT_FALSE(c.Main().Number.Visible());
+  for (int i = 0; i <= 1; ++i) EXPECT_FALSE(c.Main().jiaoPai.At(i).Visible() || c.Main().jiaoPai.At(i).Enabled()) << i;
+  Tick(40);
+  EXPECT_EQ(Sent().size(), 1u);  // once
 }
 
 TEST_F(ClockTest, NoClockRunsBeforeTheLogin) {
@@ -175,7 +206,7 @@ TEST_F(ClockAtMidnightTest, TheCallClockStepsOncePerSecondAcrossMidnightAndTheTi
   c.sched.g_nCountdown = 3;
   std::vector<std::int64_t> stepsAt;
   std::string last;
-  for (int i = 0; i < 100 && CountCalls("jiaoPai_Click") == 0; ++i) {
+  for (int i = 0; i < 100 && c.game.g_bBidding; ++i) {
     Tick();
     if (c.Main().Number.Caption() != last) {
       last = c.Main().Number.Caption();
@@ -195,10 +226,6 @@ class TimeOutTest : public ClockTest {
  protected:
   TimeOutTest() {
     c.sched.g_nTimeoutLimit = 2;
-    // The pass button counts the user's pass: the run of time-outs starts again.
-    standIn = [this](std::string_view name, const std::vector<std::string>& args) {
-      if (name == "Operation_Click" && args == std::vector<std::string>{"2"}) c.sched.g_nTimeoutCount = 0;
-    };
   }
 };
 
@@ -221,8 +248,13 @@ TEST_F(TimeOutTest, TwoTimeOutsInARowSwitchToAutomaticPlayAndAPassBetweenStartsA
     c.sched.g_nTimeoutLimit = static_cast<std::int16_t>(k.limit);
     c.game.g_bBossKeyOn = k.bossKey;
     for (const char* s = k.steps; *s; ++s) {
-      if (*s == 'T') TimeOut();
-      else Operation_Click(c, 2);
+      if (*s == 'T') {
+        TimeOut();
+      } else {
+        // The user's own pass on the next turn starts the run of time-outs again.
+        c.game.g_bMyTurn = true;
+        Operation_Click(c, 2);
+      }
     }
     EXPECT_EQ(CountCalls("Pic1_KeyDown(112,0)"), k.f1Presses);
     EXPECT_EQ(c.sched.g_nTimeoutCount, k.countAfter);
@@ -237,21 +269,14 @@ TEST_F(TimeOutTest, WhenTheUserMustLeadTheSuggestedLeadGoesOutAfterTheRaisedCard
   c.net.g_CheckBytes = {0x0A, 0x0B};
   SeatRecord& own = c.table.custom[0];
   own.count = 3;
-  const double tops[] = {540, 566, 590};
+  // The user raised the 10; lowered first, it does not go out with the suggested 9.
+  const double tops[] = {566, 540, 590};
   for (int k = 0; k < 3; ++k) {
     own.slots[k] = {static_cast<std::int32_t>((0x3Bu + k) << 24 | (9 + k) << 8 | 1), static_cast<std::int16_t>(k + 4)};
     c.Main().cardImage0.At(k + 4).SetTop(tops[k]);
   }
-  // The lead suggestion lifts the lowest card by 20 pixels.
-  std::vector<double> topsAtLead;
-  standIn = [&](std::string_view name, const std::vector<std::string>&) {
-    if (name != "SuggestLead") return;
-    for (int k = 0; k < 3; ++k) topsAtLead.push_back(c.Main().cardImage0.At(k + 4).Top());
-    c.Main().cardImage0.At(4).SetTop(546);
-  };
+  c.game.g_bMayPlayCards = true;
   TimeOut();
-  EXPECT_EQ(calls, (Calls{"SuggestLead()"}));
-  EXPECT_EQ(topsAtLead, (std::vector<double>{566, 566, 590}));  // raised ones lowered, none lifted
   EXPECT_EQ(c.sched.g_nTimeoutCount, 1);
   Tick();
   GameMessage play(msg::kPlay);
@@ -262,7 +287,40 @@ TEST_F(TimeOutTest, WhenTheUserMustLeadTheSuggestedLeadGoesOutAfterTheRaisedCard
   play[20] = 0x0B;  // the low four bits of the card's own byte 0x3B
   play.SetCheckBytes({0x0A, 0x0B});
   EXPECT_EQ(Sent(), (std::vector<GameMessage>{play}));
-  EXPECT_EQ(own.count, 2);
+  ASSERT_EQ(own.count, 2);
+  EXPECT_EQ(CardRank(own.slots[0].value), 10);
+  EXPECT_EQ(c.Main().cardImage0.At(own.slots[0].imageIndex).Top(), 566);
+}
+
+TEST_F(TimeOutTest, AFollowSendsOnePassAlsoWithHintsBuiltAndTheChoiceOpenWhichCloses) {
+  Connect();
+  c.table.g_nHandTop = 566;
+  c.table.custom[0].seatMask = 4;
+  c.net.g_CheckBytes = {0x0A, 0x0B};
+  SeatRecord& own = c.table.custom[0];
+  own.count = 3;
+  // 6, 7 and a wildcard raised over a free table: they read two ways, so the choice opens.
+  const std::int32_t values[] = {0x21000601, 0x22000702, static_cast<std::int32_t>(0x93010C04u)};
+  for (int k = 0; k < 3; ++k) {
+    own.slots[k] = {values[k], static_cast<std::int16_t>(k)};
+    c.Main().cardImage0.At(k).SetTop(540);
+  }
+  c.game.g_bMayPlayCards = true;
+  StartTurnClock(0);
+  PlaySelectedCards(c, 0);
+  ASSERT_NE(c.forms.frmSelect.IfLoaded(), nullptr);
+  ASSERT_FALSE(c.Main().Enabled());
+  c.table.g_nHintCount = 3;
+  c.table.g_bHintsReady = true;
+  Tick(20);
+  Tick();
+  EXPECT_EQ(Sent(), (std::vector<GameMessage>{PassOf(4)}));
+  EXPECT_EQ(c.forms.frmSelect.IfLoaded(), nullptr);
+  EXPECT_TRUE(c.Main().Enabled());
+  EXPECT_EQ(own.count, 3);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(c.Main().cardImage0.At(k).Top(), 566) << k;
+  Tick(60);
+  EXPECT_EQ(Sent().size(), 1u);
 }
 
 // ---- Ready clock -----------------------------------------------------------------------------

@@ -45,7 +45,7 @@ peers::Record Card(std::uint8_t seat, std::uint8_t rank, std::uint8_t suit, std:
 
 class DealEndToEnd : public testing::BinaryTest {};
 
-TEST_F(DealEndToEnd, TheProgramTakesItsCardsStopsTheKeepAliveAndLeavesAnotherSeatsCallUnanswered) {
+TEST_F(DealEndToEnd, TheProgramTakesItsCardsStopsTheKeepAliveAndItsCallClockGivesUpOnce) {
   testpeer::LobbyPeerProcess lobby(KAVO_LOBBY_PEER, kLobby);
   ASSERT_TRUE(lobby.Ready());
   peers::GameServerPeer server;
@@ -76,15 +76,24 @@ TEST_F(DealEndToEnd, TheProgramTakesItsCardsStopsTheKeepAliveAndLeavesAnotherSea
   deal.push_back(ServerRecord(2, 8, 0x60));  // another seat's call
   deal.push_back(ServerRecord(2, kOwnSeat, 0x61));
   server.SendGlued(deal);
+  const auto offered = std::chrono::steady_clock::now();
   ASSERT_TRUE(server.WaitIdle(5s));
 
-  // Past the next keep-alive's time and past the call clock's five seconds, nothing: the cards
-  // came right after a keep-alive, so none was queued when the first of them stopped the timer.
-  // (The call clock's pass at its end goes through the call buttons' handler, which answers
-  // nothing yet.)
-  std::this_thread::sleep_for(8s);
-  records = server.Records();
-  EXPECT_EQ(records.size(), 2u) << "records after the first own card";
+  // The only record that follows is the call clock's give-up, about five seconds after the
+  // offer: the cards came right after a keep-alive, so none was queued when the first of them
+  // stopped the timer, and another seat's call is not answered.
+  records = server.WaitForRecords(3, 9s);
+  const auto answered = std::chrono::steady_clock::now();
+  ASSERT_EQ(records.size(), 3u) << client->Stderr();
+  EXPECT_EQ(records[2][3], 3);  // ShowAce
+  EXPECT_EQ(records[2][6], kOwnSeat);
+  EXPECT_EQ(records[2][11], 2);  // give up
+  EXPECT_EQ(records[2][12], 0);
+  EXPECT_EQ(records[2][13], 0);
+  EXPECT_GE(answered - offered, 4s);
+  EXPECT_LE(answered - offered, 7s);
+  std::this_thread::sleep_for(2s);
+  EXPECT_EQ(server.Records().size(), 3u) << "records after the give-up";
   EXPECT_TRUE(client->Running()) << client->Stderr();
 }
 

@@ -312,12 +312,6 @@ class TurnClockTest : public SeatPlayedTest {
 };
 
 TEST_F(TurnClockTest, AMustLeadOfTwoSecondsLeadsWhenTheTimeRunsOut) {
-  // The lead suggestion raises the user's lowest card.
-  standIn = [this](std::string_view name) {
-    if (name != "SuggestLead") return;
-    const SeatRecord& own = c().table.custom[0];
-    m().cardImage0.At(own.slots[9].imageIndex).SetTop(c().table.g_nHandTop - 20);
-  };
   Turn lead = Next(8, 1, 1);
   lead.count = 0;
   lead.seconds = 2;
@@ -325,19 +319,19 @@ TEST_F(TurnClockTest, AMustLeadOfTwoSecondsLeadsWhenTheTimeRunsOut) {
   ASSERT_TRUE(c().game.g_bMustLead);
   const std::size_t sentBefore = f.socket->Sent().size();
   f.loop.Advance(2000);
-  EXPECT_EQ(Count("SuggestLead"), 0);
+  EXPECT_EQ(f.socket->Sent().size(), sentBefore);
   f.loop.Advance(1000);
-  EXPECT_EQ(Count("SuggestLead"), 1);
-  EXPECT_EQ(Count("Operation_Click"), 0);
   EXPECT_FALSE(c().game.g_bMyTurn);
   EXPECT_FALSE(m().Time_Img.Visible());
-  // The raised card went out as the user's Play.
+  // The suggested lead, the lowest card from the 5s up, went out as the user's Play.
   f.loop.Advance(100);
   const auto& sent = f.socket->Sent();
-  ASSERT_GE(sent.size(), sentBefore + kRecordSize);
+  ASSERT_EQ(sent.size(), sentBefore + kRecordSize);
   const GameMessage play(std::span<const std::uint8_t>(sent.data() + sent.size() - kRecordSize, kRecordSize));
   EXPECT_EQ(play.Code(), msg::kPlay);
+  EXPECT_EQ(play.SubCode(), 2);
   EXPECT_EQ(play[17], 1);
+  EXPECT_EQ(play[20], 3);  // the 5, dealt third: its own byte 3
   EXPECT_EQ(c().table.custom[0].count, 9);
 }
 
@@ -347,11 +341,15 @@ TEST_F(TurnClockTest, ATurnAfterTheTrickEndsWithoutButtonsPassesWhenTheTimeRunsO
   turn.seconds = 2;
   Deliver(turn);
   EXPECT_FALSE(m().Operation.At(0).Visible());
+  const std::size_t sentBefore = f.socket->Sent().size();
   f.loop.Advance(3000);
-  EXPECT_EQ(Count("Operation_Click"), 1);
-  EXPECT_NE(std::find(seamCallsWithArgs.begin(), seamCallsWithArgs.end(), "Operation_Click(2)"),
-            seamCallsWithArgs.end());
-  EXPECT_EQ(Count("SuggestLead"), 0);
+  f.loop.Advance(100);
+  const auto& sent = f.socket->Sent();
+  ASSERT_EQ(sent.size(), sentBefore + kRecordSize);
+  const GameMessage pass(std::span<const std::uint8_t>(sent.data() + sent.size() - kRecordSize, kRecordSize));
+  EXPECT_EQ(pass.Code(), msg::kPlay);
+  EXPECT_EQ(pass.SubCode(), 1);
+  EXPECT_EQ(c().table.custom[0].count, 10);
   EXPECT_FALSE(c().game.g_bMyTurn);
 }
 
@@ -364,7 +362,6 @@ TEST_F(TurnClockTest, AnotherSeatsClockOnlyEndsTheUsersTurn) {
   EXPECT_FALSE(c().game.g_bTimeoutActs);
   f.loop.Advance(3000);
   EXPECT_FALSE(c().game.g_bMyTurn);
-  EXPECT_EQ(Count("SuggestLead") + Count("Operation_Click"), 0);
   EXPECT_FALSE(m().Time_Img.Visible());
 }
 
