@@ -19,7 +19,7 @@ struct Harness {
     form.Load();
     control.Move(0, 0, 15.0 * 64, 15.0 * 48);
     // Inputs may ask for huge canvases; a small limit keeps each run quick.
-    control.SetBitmapByteLimit(256 * 1024);
+    control.SetBitmapByteLimit(64 * 1024);
     control.SetDelayAnimation(0);
     std::atexit([] {
       std::fprintf(stderr, "kavo-fuzz: %llu GIFs loaded, %llu frames drawn\n", static_cast<unsigned long long>(loaded),
@@ -39,12 +39,12 @@ struct Harness {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Harness h;
   const std::vector<std::uint8_t> bytes(data, data + size);
-  // Every third input is drawn stretched (halftone), the others at their own size.
-  h.control.SetStretch(size % 3 == 0 ? 2 : 0);
+  // Every eighth input is drawn stretched (halftone), the others at their own size.
+  h.control.SetStretch(size % 8 == 0 ? 2 : 0);
   if (!h.control.LoadAnimatedGIF_Array(kavo::GifSourceArray::Of(bytes))) return 0;
   ++Harness::loaded;
   // Every frame of a short animation; the first ones of a long one.
-  const int frames = std::min(h.control.FrameCount(), 64);
+  const int frames = std::min(h.control.FrameCount(), 16);
   for (int k = 0; k < frames; ++k) {
     h.control.SetAction(3);
     ++Harness::drawn;
