@@ -44,9 +44,12 @@ function(kavo_test name)
   target_link_libraries(${name} PRIVATE ${K_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30
-    PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;KAVO_SOURCE_DIR=${PROJECT_SOURCE_DIR};ALSOFT_DRIVERS=wave;ALSOFT_CONF=${KAVO_ALSOFT_NO_DEVICE}")
+  # The tests' environment comes through env(1) as the tests' launcher: a list given to the
+  # ENVIRONMENT property of discovered tests is split into separate properties, so only its first
+  # variable would be set.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "/usr/bin/env;QT_QPA_PLATFORM=offscreen;KAVO_SOURCE_DIR=${PROJECT_SOURCE_DIR};ALSOFT_DRIVERS=wave;ALSOFT_CONF=${KAVO_ALSOFT_NO_DEVICE}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
 endfunction()
 
 # kavo_benchmark(<name> SOURCES <files...> DEPS <targets...>)
