@@ -271,7 +271,7 @@ TEST_F(HandRecord, ASaveThatCannotWriteFailsQuietlyAndLeavesTheFile) {
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(Disk(), before);
-  for (const auto& entry : std::filesystem::directory_iterator(f.runtime.path()))
+  for (const auto& entry : std::filesystem::directory_iterator(c.process().AppPath()))
     EXPECT_FALSE(entry.path().filename().string().starts_with(".info.yq")) << "left behind: " << entry.path();
 
   // A file that cannot be read is never replaced.
