@@ -13,17 +13,10 @@
 #include "services/text_routines.h"
 #include "tests/support/board_fill.h"
 #include "tests/support/client_fixture.h"
+#include "tests/ui/qt_measure.h"
 
 namespace kavo {
 namespace {
-
-// Text measured as the real windows measure it, so labels sized to their text show all of it.
-struct QtMeasure : forms::FrontEnd {
-  int ShowMsgBox(const forms::MsgBoxRequest& request) override { return forms::OffscreenMsgBox(request); }
-  forms::SizeF MeasureText(const forms::StdFont& font, std::string_view text, double wrapWidthPx) override {
-    return qt::MeasureTextPx(qt::ToQFont(font, 15), text, wrapWidthPx);
-  }
-};
 
 bool Near(const QColor& got, int r, int g, int b, int tolerance = 40) {
   return std::abs(got.red() - r) + std::abs(got.green() - g) + std::abs(got.blue() - b) <= tolerance;
@@ -64,7 +57,7 @@ class BoardsRender : public ::testing::TestWithParam<float> {
 
   testing::ClientFixture f;
   Client& c;
-  QtMeasure measure;
+  testing::QtMeasure measure;
 };
 
 TEST_P(BoardsRender, TheScoreBoardShowsNamesPortraitsListsAndRedResults) {
