@@ -64,7 +64,7 @@ ProfileSection GetPrivateProfileSection(std::string_view section, const std::str
   ProfileSection result;
   const auto bytes = ReadWholeFile(fileName);
   if (!bytes || bytes->empty()) return result;
-  for (ProfileLine& line : ProfileDocument::Parse(*bytes).Lines(Utf8ToGbk(section)))
+  for (ProfileLine& line : ProfileDocument::SectionLines(*bytes, Utf8ToGbk(section)))
     result.values_.try_emplace(FoldProfileName(line.key), std::move(line.value));
   return result;
 }

@@ -1,5 +1,7 @@
 #include "platform/ini/profile_document.h"
 
+#include <iterator>
+
 #include "platform/text/gbk.h"
 
 namespace kavo {
@@ -138,14 +140,21 @@ std::optional<std::string> ProfileDocument::Find(std::string_view section, std::
   return std::string(*entry.value);
 }
 
-std::vector<ProfileLine> ProfileDocument::Lines(std::string_view section) const {
+std::vector<ProfileLine> ProfileDocument::SectionLines(std::string_view gbk, std::string_view section) {
   std::vector<ProfileLine> entries;
-  const std::size_t header = FindSection(section);
-  if (header == lines_.size()) return entries;
-  const std::size_t end = SectionEnd(header);
-  for (std::size_t i = header + 1; i < end; ++i) {
-    if (TrimBlanks(lines_[i].text).empty()) continue;
-    const Entry entry = ParseEntry(lines_[i].text);
+  bool inside = false;
+  // Blanks around a line include the CR of a CR LF ending, so splitting at LF is enough here.
+  for (std::size_t from = 0; from < gbk.size();) {
+    const std::size_t nl = gbk.find('\n', from);
+    const std::string_view line = gbk.substr(from, nl == std::string_view::npos ? std::string_view::npos : nl - from);
+    from = nl == std::string_view::npos ? gbk.size() : nl + 1;
+    if (const auto name = HeaderName(line)) {
+      if (inside) break;
+      inside = SameName(*name, section);
+      continue;
+    }
+    if (!inside || TrimBlanks(line).empty()) continue;
+    const Entry entry = ParseEntry(line);
     entries.push_back({std::string(entry.key), entry.value ? std::optional<std::string>(*entry.value) : std::nullopt});
   }
   return entries;
@@ -177,20 +186,34 @@ bool ProfileDocument::Set(std::string_view section, std::string_view key, std::s
 
 bool ProfileDocument::ReplaceSection(std::string_view section, const std::vector<ProfileEntry>& entries) {
   section = TrimBlanks(section);
-  std::vector<std::string> texts;
-  texts.reserve(entries.size() + 1);
-  texts.push_back("[" + std::string(section) + "]");
+  // The new lines end like the file's own lines (a new file gets the platform's CR LF), and go in
+  // as one block.
+  std::string ending = "\r\n";
+  for (const TextLine& line : lines_)
+    if (!line.ending.empty()) {
+      ending = line.ending;
+      break;
+    }
+  std::vector<TextLine> fresh;
+  fresh.reserve(entries.size() + 1);
   for (const auto& [key, value] : entries) {
     const std::string oneLine = OneLine(value);
-    texts.push_back(std::string(TrimBlanks(key)) + "=" + std::string(TrimLeadingBlanks(oneLine)));
+    fresh.push_back({std::string(TrimBlanks(key)) + "=" + std::string(TrimLeadingBlanks(oneLine)), ending});
   }
+  auto insertAfter = [&](std::size_t at, std::vector<TextLine>& block) {
+    if (block.empty()) return;
+    if (at > 0 && lines_[at - 1].ending.empty()) lines_[at - 1].ending = ending;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(block.begin()),
+                  std::make_move_iterator(block.end()));
+  };
 
-  const std::string before = Serialize();
-  std::size_t first = FindSection(section);
+  const std::size_t first = FindSection(section);
   if (first == lines_.size()) {
-    for (std::string& text : texts) Insert(lines_.size(), std::move(text));
+    fresh.insert(fresh.begin(), TextLine{"[" + std::string(section) + "]", ending});
+    insertAfter(lines_.size(), fresh);
     return true;
   }
+  const std::string before = Serialize();
   // Later copies go first, from the end, so the first copy's index stays valid.
   for (std::size_t i = lines_.size(); i-- > first + 1;) {
     const auto name = HeaderName(lines_[i].text);
@@ -198,11 +221,10 @@ bool ProfileDocument::ReplaceSection(std::string_view section, const std::vector
       lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i),
                    lines_.begin() + static_cast<std::ptrdiff_t>(SectionContentEnd(i)));
   }
-  const std::size_t end = SectionContentEnd(first);
   // The header keeps the spelling it has in the file; the old lines go, the new ones take their place.
   lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(first + 1),
-               lines_.begin() + static_cast<std::ptrdiff_t>(end));
-  for (std::size_t k = 1; k < texts.size(); ++k) Insert(first + k, std::move(texts[k]));
+               lines_.begin() + static_cast<std::ptrdiff_t>(SectionContentEnd(first)));
+  insertAfter(first + 1, fresh);
   return Serialize() != before;
 }
 

@@ -36,9 +36,10 @@ class ProfileDocument {
   // nothing when the section or the key is missing (or the key's line has no "=").
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;
 
-  // The non-blank lines of the section's first copy, in file order, keys and values with their
-  // surrounding blanks removed. Empty when the section is missing.
-  std::vector<ProfileLine> Lines(std::string_view section) const;
+  // The non-blank lines of the section's first copy in a file's bytes, in file order, keys and
+  // values with their surrounding blanks removed; read without holding the whole file as lines.
+  // Empty when the section is missing.
+  static std::vector<ProfileLine> SectionLines(std::string_view gbk, std::string_view section);
 
   // Each returns whether the document changed. A line break inside a written value becomes a
   // blank: it would otherwise start a new key, or a header that captures the keys after it.

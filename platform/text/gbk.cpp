@@ -54,9 +54,18 @@ std::size_t Utf8SequenceLength(std::string_view s) {
   return n;
 }
 
+// Both encodings write ASCII as itself, so a text of ASCII alone needs no conversion (most keys
+// and numbers of the INI files, read and written by the hundred).
+bool IsAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 }  // namespace
 
 std::string GbkToUtf8(std::string_view gbk) {
+  if (IsAscii(gbk)) return std::string(gbk);
   Converter conv("UTF-8", "GBK");
   std::string out;
   out.reserve(gbk.size() + gbk.size() / 2);
@@ -83,6 +92,7 @@ std::string GbkToUtf8(std::span<const std::uint8_t> gbk) {
 }
 
 std::string Utf8ToGbk(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);
   Converter conv("GBK", "UTF-8");
   std::string out;
   out.reserve(utf8.size());
