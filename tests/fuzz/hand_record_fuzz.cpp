@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -30,6 +31,7 @@ class HandRecordHarness {
     }
     client_ = std::make_unique<Client>(Client::Platform{loop_, process_, desktop_, bus_}, std::make_unique<FakeSocket>());
     BuildPictureIdTables(*client_);
+    std::atexit([] { std::fprintf(stderr, "kavo-fuzz: %llu files loaded\n", files); });
   }
 
   void Run(const std::uint8_t* data, std::size_t size) {
@@ -41,6 +43,7 @@ class HandRecordHarness {
     for (std::int16_t hand : {0, 1, 2, 32767}) LoadHandRecord(c, hand);
     SaveHandRecord(c, 2);
     LoadHandRecord(c, 2);
+    ++files;
   }
 
  private:
@@ -49,6 +52,7 @@ class HandRecordHarness {
   forms::Desktop desktop_{loop_};
   winmsg::Bus bus_{loop_};
   std::unique_ptr<Client> client_;
+  static inline unsigned long long files = 0;
 };
 
 }  // namespace
