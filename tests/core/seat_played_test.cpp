@@ -360,9 +360,14 @@ TEST_F(TurnClockTest, AnotherSeatsClockOnlyEndsTheUsersTurn) {
   other.seconds = 2;
   Deliver(other);
   EXPECT_FALSE(c().game.g_bTimeoutActs);
+  const std::size_t sentBefore = f.socket->Sent().size();
   f.loop.Advance(3000);
   EXPECT_FALSE(c().game.g_bMyTurn);
   EXPECT_FALSE(m().Time_Img.Visible());
+  // Nothing is played or passed for the user at another seat's time-out.
+  f.loop.Advance(100);
+  EXPECT_EQ(f.socket->Sent().size(), sentBefore);
+  EXPECT_EQ(c().table.custom[0].count, 10);
 }
 
 }  // namespace
