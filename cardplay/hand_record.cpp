@@ -45,6 +45,15 @@ std::optional<int> LineCount(const std::string& value) {
 
 }  // namespace
 
+void ShowBoardPortrait(Client& c, const std::string& avatarNumber, forms::Image& target) {
+  const auto n = Number(avatarNumber);
+  if (!n) return;
+  const double avatar = vb::RoundToEven(*n);
+  if (avatar < 0 || avatar >= kAvatarCount) return;
+  const std::string& id = c.pics.g_sAvatarPics[static_cast<std::size_t>(avatar)];
+  if (vb::IsNumeric(id)) SetPictureFromRes(c, vb::CInt(id), "GIF", target);
+}
+
 std::string HandRecordPath(const Client& c) { return c.process().AppPath() + "/info.yq"; }
 
 void SaveHandRecord(Client& c, std::int16_t hand) {
@@ -79,12 +88,7 @@ void LoadHandRecord(Client& c, std::int16_t hand) {
 
   for (int i = 0; i < kNameCount; ++i) {
     board.ID.At(i).SetCaption(saved.GetIniKey(NameKey(i)));
-    const auto n = Number(saved.GetIniKey(PicIndexKey(i)));
-    if (!n) continue;
-    const double avatar = vb::RoundToEven(*n);
-    if (avatar < 0 || avatar >= kAvatarCount) continue;
-    const std::string& id = c.pics.g_sAvatarPics[static_cast<std::size_t>(avatar)];
-    if (vb::IsNumeric(id)) SetPictureFromRes(c, vb::CInt(id), "GIF", board.Tou.At(i));
+    ShowBoardPortrait(c, saved.GetIniKey(PicIndexKey(i)), board.Tou.At(i));
   }
 
   for (int j = 0; j < kListCount; ++j) {

@@ -6,9 +6,14 @@
 
 #include <string>
 
+#include "platform/forms/forms.h"
+
 namespace kavo {
 
 class Client;
+
+// A board's portrait from a portrait number (0..19 as text); any other text leaves it as it is.
+void ShowBoardPortrait(Client& c, const std::string& avatarNumber, forms::Image& target);
 
 // The program folder & "info.yq".
 std::string HandRecordPath(const Client& c);

@@ -13,15 +13,12 @@ namespace {
 
 constexpr std::size_t kSign = 16;
 constexpr std::size_t kMagnitudeLow = 17;
-constexpr std::size_t kMagnitudeHigh = 24;
 constexpr std::size_t kAccountFirst = 25;
 constexpr std::size_t kAccountLast = 41;
 
-// Sixty-four bits read into a double, most significant byte first: exact up to 2^53, which is
-// what the coins field can hold exactly anyway.
+// Exact up to 2^53, which is what the coins field can hold exactly anyway.
 double SignedAmount(const GameMessage& msg) {
-  double amount = msg[kMagnitudeHigh];
-  for (std::size_t i = kMagnitudeHigh - 1; i >= kMagnitudeLow; --i) amount = amount * 256 + msg[i];
+  const double amount = msg.U64leAsDouble(kMagnitudeLow);
   return msg[kSign] != 0 ? -amount : amount;
 }
 

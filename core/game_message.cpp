@@ -40,6 +40,13 @@ std::uint64_t GameMessage::U64le(std::size_t o) const {
   return v;
 }
 
+double GameMessage::U64leAsDouble(std::size_t o) const {
+  CheckRange(o, 8);
+  double v = 0;
+  for (int i = 7; i >= 0; --i) v = v * 256 + bytes_[o + static_cast<std::size_t>(i)];
+  return v;
+}
+
 void GameMessage::SetU16le(std::size_t o, std::uint16_t v) {
   CheckRange(o, 2);
   bytes_[o] = static_cast<std::uint8_t>(v);

@@ -72,6 +72,9 @@ class GameMessage {
   std::uint32_t U32le(std::size_t offset) const;
   std::uint32_t U32be(std::size_t offset) const;
   std::uint64_t U64le(std::size_t offset) const;
+  // Eight bytes little-endian as the coin amounts are read: from the highest byte down, each step
+  // times 256 plus the next byte, in double precision (exact up to 2^53).
+  double U64leAsDouble(std::size_t offset) const;
   void SetU16le(std::size_t offset, std::uint16_t v);
   void SetU32le(std::size_t offset, std::uint32_t v);
   void SetU32be(std::size_t offset, std::uint32_t v);

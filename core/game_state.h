@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "core/game_message.h"
 #include "core/user_record.h"
 
 namespace kavo {
@@ -20,6 +21,8 @@ struct GameState {
   bool g_bSkipPassBubble = false;  // the next pass shows no bubble
   bool g_bSettlementStarted = false;  // from the first settlement record until the board is shown
   std::int16_t g_nEndRecordCount = 0;  // settlement records of this hand so far
+  // The hand's settlement records in the order they arrived (rows below the count are this hand's).
+  std::array<GameMessage, 4> g_EndRecords{};
   // Which of the two player arrangements the sort button applies next: true the first.
   bool g_bAltArrange = false;
 

@@ -5,7 +5,6 @@
 
 namespace kavo {
 
-void HandleSettlement(Client& c, GameMessage&) { c.seams.Called("HandleSettlement"); }
 void HandleTableState(Client& c, GameMessage&) { c.seams.Called("HandleTableState"); }
 void HandleUserLeft(Client& c, GameMessage&) { c.seams.Called("HandleUserLeft"); }
 void HandleLeaveNotice(Client& c, GameMessage&) { c.seams.Called("HandleLeaveNotice"); }
