@@ -95,7 +95,7 @@ TEST_F(DispatcherTest, EachCodeOfTheTableReachesItsOwnHandlingAndNeverThePlugin)
     const char* handling;
   };
   PluginState(1);
-  for (Case k : {Case{9, "HandleSettlement"}, {16, "HandleTableState"}, {21, "HandleUserLeft"},
+  for (Case k : {Case{16, "HandleTableState"}, {21, "HandleUserLeft"},
                  {22, "HandleLeaveNotice"}, {23, "HandleUserReady"}}) {
     SCOPED_TRACE(k.handling);
     seamCalls.clear();
@@ -103,6 +103,14 @@ TEST_F(DispatcherTest, EachCodeOfTheTableReachesItsOwnHandlingAndNeverThePlugin)
     EXPECT_EQ(seamCalls, std::vector<std::string>{k.handling});
     EXPECT_EQ(c().net.g_CheckBytes, (std::array<std::uint8_t, 2>{k.code, 0x7E}));
   }
+  // A settlement record is kept for the hand's board and starts the settlement.
+  seamCalls.clear();
+  ASSERT_FALSE(Dispatch(Record(msg::kSettlement, {9, 0x7E})));
+  EXPECT_EQ(c().game.g_nEndRecordCount, 1);
+  EXPECT_TRUE(c().game.g_bSettlementStarted);
+  EXPECT_EQ(c().game.g_EndRecords[0].CheckBytes(), (std::array<std::uint8_t, 2>{9, 0x7E}));
+  EXPECT_EQ(c().net.g_CheckBytes, (std::array<std::uint8_t, 2>{9, 0x7E}));
+  EXPECT_TRUE(seamCalls.empty());
   // A chat record of no plug-in kind becomes a line on the table.
   seamCalls.clear();
   GameMessage chat = Record(msg::kChat, {19, 0x7E});
@@ -302,7 +310,7 @@ TEST_F(DispatcherTest, AFailingHandlingRestoresTheLobbyAndEndsTheClient) {
          c().Main().Cash.Unload(1);
        },
        coinsForPosition1},
-      {"a routine that a handling calls", [&] { failingSeam = "HandleSettlement"; }, Record(9)},
+      {"a routine that a handling calls", [&] { failingSeam = "HandleTableState"; }, Record(16)},
       {"a user message whose login count does not fit", [] {}, badUser},
       {"the plug-in said to be up has no object", [&] { PluginState(1, false); }, Record(44)},
       {"the plug-in fails the call",

@@ -2,6 +2,7 @@
 // hand-off to the settlement board and the treasure-chest countdown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -34,6 +35,9 @@ class PropsTaskTest : public SchedulerTest {
     Connect();
   }
   std::shared_ptr<ScriptedPlugin::Script> script = std::make_shared<ScriptedPlugin::Script>();
+  // Each settlement board adds one row to the History board and shows the Score board.
+  int BoardsShown() { return c.forms.Hero->Num.ListCount(); }
+  bool ScoreShown() { return c.forms.Score.IfLoaded() && c.forms.Score->Visible(); }
 };
 
 TEST_F(PropsTaskTest, EachOutputTypeReachesItsPlace) {
@@ -164,11 +168,13 @@ TEST_F(PropsTaskTest, APlugInThatGoesAwayInTheMiddleOfItsOutputsEndsTheTick) {
 TEST_F(PropsTaskTest, WithoutThePlugInsEndMessageTheBoardComesAtOnce) {
   c.props.g_bEndPending = true;
   Tick();
-  EXPECT_EQ(calls, (Calls{"ShowHandSettlement()"}));
+  EXPECT_EQ(BoardsShown(), 1);
+  EXPECT_TRUE(ScoreShown());
+  EXPECT_EQ(c.props.g_nPropSettleState, 2);
   EXPECT_EQ(script->initShowNextArgs, (std::vector<com::Variant>{com::Variant(false)}));
   EXPECT_FALSE(c.props.g_bEndPending);
   Tick();
-  EXPECT_EQ(CountCalls("ShowHandSettlement"), 1);
+  EXPECT_EQ(BoardsShown(), 1);
 }
 
 TEST_F(PropsTaskTest, ThePlugInIsAskedForItsScoresUntilItAnswersAndThenTheBoardComes) {
@@ -177,19 +183,24 @@ TEST_F(PropsTaskTest, ThePlugInIsAskedForItsScoresUntilItAnswersAndThenTheBoardC
   c.props.g_bChestChosen = true;
   script->scoreAnswers = {0, 2, 1};
   Tick(2);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(BoardsShown(), 0);
   EXPECT_TRUE(c.props.g_bEndPending);
   Tick();
-  EXPECT_EQ(calls, (Calls{"ShowHandSettlement()"}));
+  EXPECT_EQ(BoardsShown(), 1);
   EXPECT_EQ(std::count(script->methods.begin(), script->methods.end(), "GetScoreInfo"), 3);
   EXPECT_EQ(script->initShowNextArgs, (std::vector<com::Variant>{com::Variant(false)}));
   EXPECT_FALSE(c.props.g_bEndPending);
   EXPECT_FALSE(c.props.g_bPropEndMsg);
   EXPECT_FALSE(c.props.g_bChestChosen);
-  EXPECT_EQ(c.props.g_sPropScoreLines, (std::array<std::string, 4>{"l0", "l1", "l2", "l3"}));
-  EXPECT_EQ(c.props.g_dblPropBonus, (std::array<double, 4>{10, 0, -5, 2.5}));
-  EXPECT_EQ(c.props.g_sRewardInfo[1][0], "chest");
-  EXPECT_EQ(c.props.g_sRewardInfo[0][0], "");
+  // The board took the plug-in's answer: each position's line under its settlement, and the
+  // contribution is used up.
+  for (int i = 0; i < 4; ++i) {
+    const std::vector<std::string>& lines = c.forms.Score->State.At(i).Items();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "l" + std::to_string(i)), lines.end()) << i;
+  }
+  EXPECT_EQ(c.props.g_sPropScoreLines, (std::array<std::string, 4>{}));
+  EXPECT_EQ(c.props.g_dblPropBonus, (std::array<double, 4>{}));
+  EXPECT_EQ(c.props.g_sRewardInfo[1][0], "");
 }
 
 TEST_F(PropsTaskTest, WithChestsTheScoresStartTheChestChoiceInsteadOfTheBoard) {
@@ -206,7 +217,7 @@ TEST_F(PropsTaskTest, APlugInNoLongerUpShowsTheBoardAndEndsTheTick) {
   c.props.g_bEndPending = true;
   c.props.g_bChestCountdown = true;
   Tick();
-  EXPECT_EQ(calls, (Calls{"ShowHandSettlement()"}));
+  EXPECT_EQ(BoardsShown(), 1);
   EXPECT_TRUE(script->methods.empty());  // the plug-in is not called
   EXPECT_EQ(c.props.g_nChestTicks, 0);
 }

@@ -3,6 +3,7 @@
 // and the keep-alive.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -156,31 +157,47 @@ TEST_F(SchedulerTest, APartRecordWaitsForItsLastByte) {
 }
 
 // A UserLeft during a settlement waits until the board has been shown, and the settlement records
-// behind it still come through, so the board is reached.
-TEST_F(SchedulerTest, AUserLeftDuringASettlementWaitsWhileTheSettlementGoesOn) {
-  auto plugin = std::make_shared<ScriptedPlugin::Script>();
-  c.props.g_PropPlugin = ScriptedPlugin::Make(plugin);
-  c.props.Prop_GameDllState = 1;
-  c.props.g_bPropRunning = true;
-  standIn = [this](std::string_view name, const std::vector<std::string>&) {
-    if (name == "ShowHandSettlement") c.game.g_bSettlementStarted = false;  // the board's end
-  };
-  Connect();
-  c.game.g_bSettlementStarted = true;  // the first settlement record is in
-  Arrive({Record(9, 2), Record(21, 0x21), Record(19, 0x19), Record(9, 3), Record(9, 4)});
-  std::vector<int> order;
-  for (int i = 0; i < 12; ++i) {
-    const auto before = c.net.g_CheckBytes;
-    Tick();
-    if (c.net.g_CheckBytes != before) order.push_back(c.net.g_CheckBytes[0]);
-    // The fourth record sets the board pending, as the settlement handling does.
-    if (c.net.g_CheckBytes != before && c.net.g_CheckBytes[0] == 4) c.props.g_bEndPending = true;
+// behind it still come through, so the board is reached: S1, UserLeft, Chat, S2, S3, S4 arriving
+// together. The board is built by the fourth record (or by the props task once the plug-in has
+// answered); the UserLeft finds it shown, and the chat comes after it.
+class HeldUserLeftTest : public SchedulerTest {
+ protected:
+  void Run(std::int16_t dllState, std::deque<std::int16_t> scoreAnswers) {
+    auto plugin = std::make_shared<ScriptedPlugin::Script>();
+    plugin->scoreAnswers = std::move(scoreAnswers);
+    c.props.g_PropPlugin = ScriptedPlugin::Make(plugin);
+    c.props.Prop_GameDllState = dllState;
+    c.props.g_bPropRunning = true;
+    c.props.g_bPropEndMsg = dllState > 0;  // the plug-in's end-of-hand message is in
+    bool boardAtUserLeft = false;
+    int historyRowsAtUserLeft = -1;
+    standIn = [&](std::string_view name, const std::vector<std::string>&) {
+      if (name != "HandleUserLeft") return;
+      boardAtUserLeft = c.forms.Score.IfLoaded() && c.forms.Score->Visible();
+      historyRowsAtUserLeft = c.forms.Hero->Num.ListCount();
+    };
+    Connect();
+    Arrive({Record(9, 1), Record(21, 0x21), Record(19, 0x19), Record(9, 2), Record(9, 3), Record(9, 4)});
+    std::vector<int> order;
+    for (int i = 0; i < 16; ++i) {
+      const auto before = c.net.g_CheckBytes;
+      Tick();
+      if (c.net.g_CheckBytes != before) order.push_back(c.net.g_CheckBytes[0]);
+    }
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 0x21, 0x19}));
+    EXPECT_TRUE(boardAtUserLeft);
+    EXPECT_EQ(historyRowsAtUserLeft, 1);
+    EXPECT_EQ(c.forms.Hero->Num.ListCount(), 1);
+    EXPECT_EQ(CountCalls("HandleUserLeft"), 1);
+    EXPECT_EQ(ScriptedPlugin::CallsOf(*plugin, "InitShowEnd").size(), dllState > 0 ? 1u : 0u);
+    EXPECT_EQ(ScriptedPlugin::CallsOf(*plugin, "InitShowNext").size(), dllState > 0 ? 1u : 0u);
+    EXPECT_EQ(c.net.g_lRecvRead, c.net.g_lRecvWrite);
+    EXPECT_FALSE(c.game.g_bSettlementStarted);
   }
-  EXPECT_EQ(order, (std::vector<int>{2, 3, 4, 0x21, 0x19}));
-  EXPECT_EQ(CountCalls("ShowHandSettlement"), 1);
-  EXPECT_EQ(ScriptedPlugin::CallsOf(*plugin, "InitShowNext").size(), 1u);
-  EXPECT_EQ(c.net.g_lRecvRead, c.net.g_lRecvWrite);
-}
+};
+
+TEST_F(HeldUserLeftTest, WithTheBoardBuiltByTheFourthRecord) { Run(0, {}); }
+TEST_F(HeldUserLeftTest, WithThePlugInAnsweringItsScoresAfterAFewTicks) { Run(1, {0, 0, 2, 1}); }
 
 TEST_F(SchedulerTest, AUserLeftWithNothingToPassStaysAtTheHeadOfTheRing) {
   Connect();
@@ -320,14 +337,16 @@ TEST_F(SchedulerTest, TheKeepAliveCarriesTheOwnSeatAndTheKeptCheckBytes) {
 TEST_F(SchedulerTest, TheTickIsOffWhileItRunsAndOnOnEveryWayOut) {
   auto plugin = std::make_shared<ScriptedPlugin::Script>();
   c.props.g_PropPlugin = ScriptedPlugin::Make(plugin);
-  c.props.Prop_GameDllState = 0;
+  c.props.Prop_GameDllState = 1;
   c.props.g_bPropRunning = true;
-  c.props.g_bEndPending = true;  // the plug-in is gone: the board, and the tick ends early
+  // The plug-in goes away after its first output: the tick ends early.
+  plugin->outputs = {testing::Out(0, "a"), testing::Out(0, "b")};
+  plugin->afterOutput = [this] { c.props.Prop_GameDllState = 0; };
   bool enabledInside = true;
   standIn = [&](std::string_view, const std::vector<std::string>&) { enabledInside = c.Main().TimerBong.Enabled(); };
   EXPECT_EQ(c.Main().TimerBong.Interval(), 50);
   Tick();
-  EXPECT_EQ(calls, (Calls{"ShowHandSettlement()"}));
+  EXPECT_EQ(calls, (Calls{"PostSystemMessage(a)"}));
   EXPECT_FALSE(enabledInside);
   EXPECT_TRUE(c.Main().TimerBong.Enabled());
 }
