@@ -1,5 +1,6 @@
 #include "cardplay/hand_model.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -77,6 +78,16 @@ forms::ControlArray<forms::Image>& SeatCardImages(Client& c, int position) {
   const std::array<forms::ControlArray<forms::Image>*, kSeatCount> sets = {&f.cardImage0, &f.cardImage1,
                                                                           &f.cardImage2, &f.cardImage3};
   return *At(sets, position);
+}
+
+void LowerOwnHand(Client& c) {
+  const SeatRecord& own = c.table.custom[0];
+  for (int k = 0; k < std::clamp<int>(own.count, 0, kHandSlots); ++k) {
+    const std::int16_t image = own.slots[static_cast<std::size_t>(k)].imageIndex;
+    if (image < 0) continue;
+    forms::Image& card = c.Main().cardImage0.At(image);
+    if (card.Top() < c.table.g_nHandTop) card.SetTop(c.table.g_nHandTop);
+  }
 }
 
 bool HandHasImage(Client& c, std::int16_t imageIndex) {

@@ -47,6 +47,8 @@ forms::ControlArray<forms::Image>& SeatCardImages(Client& c, int position);
 
 // Whether one of the user's cards 0 .. count - 1 is shown by that card image.
 bool HandHasImage(Client& c, std::int16_t imageIndex);
+// Every raised card of the user's hand goes back down to the resting line.
+void LowerOwnHand(Client& c);
 
 void ResetTable(Client& c);
 void ResetHandsAndQueue(Client& c);

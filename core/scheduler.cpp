@@ -236,17 +236,6 @@ void CallClock(Client& c) {
   }
 }
 
-// The user's raised cards go back into the hand before the automatic action.
-void LowerRaisedCards(Client& c) {
-  const SeatRecord& own = c.table.custom[0];
-  for (int k = 0; k < own.count; ++k) {
-    const std::int16_t image = At(own.slots, k).imageIndex;
-    if (image < 0) continue;
-    forms::Image& card = c.Main().cardImage0.At(image);
-    if (card.Top() < c.table.g_nHandTop) card.SetTop(c.table.g_nHandTop);
-  }
-}
-
 void TurnTimedOut(Client& c) {
   SchedulerState& s = c.sched;
   GameState& g = c.game;
@@ -259,7 +248,7 @@ void TurnTimedOut(Client& c) {
     const std::int16_t count = s.g_nTimeoutCount;
     // An open wildcard choice closes as its cancel closes it, so the table is not left disabled.
     if (frmSelect* choice = c.forms.frmSelect.IfLoaded()) choice->lbCancel_Click();
-    LowerRaisedCards(c);
+    LowerOwnHand(c);  // the raised cards go back before the automatic action
     if (g.g_bMustLead) {
       SuggestLead(c);
       PlaySelectedCards(c, 0);

@@ -51,16 +51,6 @@ void HideClock(Client& c) {
   c.Main().Time_Img.SetVisible(false);
 }
 
-void LowerHand(Client& c) {
-  const SeatRecord& own = c.table.custom[0];
-  for (int k = 0; k < std::clamp<int>(own.count, 0, kHandSlots); ++k) {
-    const std::int16_t image = own.slots[static_cast<std::size_t>(k)].imageIndex;
-    if (image < 0) continue;
-    forms::Image& card = c.Main().cardImage0.At(image);
-    if (card.Top() < c.table.g_nHandTop) card.SetTop(c.table.g_nHandTop);
-  }
-}
-
 void RaiseCard(Client& c, std::int16_t image) {
   forms::Image& card = c.Main().cardImage0.At(image);
   card.SetTop(c.table.g_nHandTop - card.Height() / 5);
@@ -98,7 +88,7 @@ void RaiseHintRow(Client& c, int r) {
 void Hint(Client& c) {
   TableState& t = c.table;
   PlayButtonSound(c, "\\..\\common\\pk\\sys110.wav");
-  LowerHand(c);
+  LowerOwnHand(c);
   if (t.g_vLastPlayType == 0) {
     SuggestLead(c);
     return;
@@ -126,7 +116,7 @@ void Pass(Client& c) {
   HideClock(c);
   c.game.g_bMayPlayCards = false;
   for (int i = 0; i <= 2; ++i) f.Operation.At(i).SetVisible(false);
-  LowerHand(c);
+  LowerOwnHand(c);
   for (int i = 0; i <= 2; ++i) {
     f.Operation.At(i).SetEnabled(false);
     SetPictureFromRes(c, vb::CInt(At(c.pics.g_sOperationPics, 3 * i)), "GIF", f.Operation.At(i));
@@ -176,7 +166,7 @@ void Operation_Click(Client& c, int index) {
     case kPrevTrickButton:
       if (g.g_bInGame && c.table.g_bPrevTrickIdle) ShowPreviousTrick(c);
       break;
-    case kLowerButton: LowerHand(c); break;
+    case kLowerButton: LowerOwnHand(c); break;
     default: break;
   }
 }

@@ -11,11 +11,8 @@
 namespace kavo {
 namespace {
 
-// A card value with its own byte: natural, or a wildcard (bits 16..19 = 1).
-constexpr std::int32_t Card(int rank, int suit, std::uint8_t id) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(id) << 24 | rank << 8 | suit);
-}
-constexpr std::int32_t WildCard(int rank, int suit, std::uint8_t id) { return Card(rank, suit, id) | 1 << 16; }
+constexpr auto Card = testing::PlayCard;
+constexpr auto WildCard = testing::PlayWildCard;
 
 constexpr std::uint8_t kOwnSeat = 4;
 constexpr std::array<std::uint8_t, 2> kCheck = {0xA1, 0x5C};
@@ -43,25 +40,6 @@ class OwnPlay : public testing::PlayTest {
     c().table.custom[0].seatMask = kOwnSeat;
     c().net.g_CheckBytes = kCheck;
   }
-  // The turn as the server hands it on: clock running, play buttons shown.
-  void TurnComes() {
-    c().game.g_bMyTurn = myTurn;
-    c().game.g_bMayPlayCards = true;
-    c().sched.g_vTurnCountdown = true;
-    c().sched.g_nCountdown = 7;
-    c().session.g_nTurnSeconds = 15;
-    m().Number.SetVisible(true);
-    m().Time_Img.SetVisible(true);
-    for (int i = 0; i <= 2; ++i) {
-      m().Operation.At(i).SetEnabled(true);
-      m().Operation.At(i).SetVisible(true);
-    }
-  }
-  void LastPlay(int kind, std::vector<int> ranks) {
-    c().table.g_vLastPlayType = kind;
-    c().table.g_nLastPlayCount = static_cast<std::int16_t>(ranks.size());
-    for (std::size_t i = 0; i < ranks.size(); ++i) c().table.g_LastPlayCards[i] = ranks[i] << 8 | 1;
-  }
   // A hand dealt (which resets the table), the turn handed to the user, these cards raised and
   // played.
   void PlayRaised(const std::vector<std::int32_t>& hand, const std::vector<int>& raised) {
@@ -79,7 +57,6 @@ class OwnPlay : public testing::PlayTest {
     for (int i = 0; i <= 2; ++i) on = on && m().Operation.At(i).Visible() && m().Operation.At(i).Enabled();
     return on;
   }
-  bool myTurn = true;
   bool NoticeShown() { return c().forms.ChuPai.IsLoaded() && c().forms.ChuPai->Visible(); }
 };
 

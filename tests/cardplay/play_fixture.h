@@ -27,6 +27,12 @@ namespace kavo::testing {
 
 inline constexpr const char* kPlayLobbyTitle = "云杉棋苑";
 
+// A card value with its own byte: natural, or a wildcard (bits 16..19 = 1).
+constexpr std::int32_t PlayCard(int rank, int suit, std::uint8_t id) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(id) << 24 | rank << 8 | suit);
+}
+constexpr std::int32_t PlayWildCard(int rank, int suit, std::uint8_t id) { return PlayCard(rank, suit, id) | 1 << 16; }
+
 // The table reset for a hand, then these cards dealt to the user as the deal places them: slot k
 // shown by image k, in a row from 400 at the resting top, face up.
 inline void DealOwnCards(Client& c, const std::vector<std::int32_t>& cards) {
@@ -79,6 +85,36 @@ class PlayTest : public ::testing::Test {
   }
 
   void Deal(const std::vector<std::int32_t>& cards) { DealOwnCards(c(), cards); }
+  // Connected and logged in at this seat, with these check bytes for the records it queues.
+  void SeatedAt(std::uint8_t seat, std::array<std::uint8_t, 2> check) {
+    Connect();
+    c().game.g_bLoggedIn = true;
+    c().table.custom[0].seatMask = seat;
+    c().net.g_CheckBytes = check;
+  }
+  // The turn as the server hands it on: clock running, play buttons shown.
+  void TurnComes() {
+    c().game.g_bMyTurn = myTurn;
+    c().game.g_bMayPlayCards = true;
+    c().table.g_nHintCount = 0;
+    c().table.g_nHintCursor = 0;
+    c().table.g_bHintsReady = false;
+    c().sched.g_vTurnCountdown = true;
+    c().sched.g_nCountdown = 7;
+    c().session.g_nTurnSeconds = 15;
+    m().Number.SetVisible(true);
+    m().Time_Img.SetVisible(true);
+    for (int i = 0; i <= 2; ++i) {
+      m().Operation.At(i).SetEnabled(true);
+      m().Operation.At(i).SetVisible(true);
+    }
+  }
+  void LastPlay(int kind, std::vector<int> ranks) {
+    c().table.g_vLastPlayType = kind;
+    c().table.g_nLastPlayCount = static_cast<std::int16_t>(ranks.size());
+    for (std::size_t i = 0; i < ranks.size(); ++i) c().table.g_LastPlayCards[i] = ranks[i] << 8 | 1;
+  }
+  bool myTurn = true;
   // Raises the card of hand slot k as a click does.
   void Raise(int k) {
     forms::Image& card = m().cardImage0.At(c().table.custom[0].slots.at(static_cast<std::size_t>(k)).imageIndex);

@@ -48,4 +48,15 @@ inline ::testing::AssertionResult Near(const QColor& got, const QColor& want) {
   return ::testing::AssertionFailure() << "got " << got.name().toStdString() << ", want " << want.name().toStdString();
 }
 
+// Whether the rendered image shows the picture's pixel (px, py) with the picture's top left at
+// (left, top), allowing the one-pixel rounding of a fractional place.
+inline ::testing::AssertionResult ShowsAt(const QImage& img, const Picture& pic, double left, double top, int px, int py) {
+  const QColor want = Of(pic, px, py);
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      if (Near(Pixel(img, std::floor(left) + px + dx, std::floor(top) + py + dy), want)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "picture pixel " << px << "," << py << " not at " << left + px << ","
+                                       << top + py << ": " << Near(Pixel(img, left + px, top + py), want).message();
+}
+
 }  // namespace kavo::testing

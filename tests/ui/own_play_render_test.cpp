@@ -31,19 +31,9 @@ constexpr std::int32_t WildCard(int rank, int suit, std::uint8_t id) { return Ca
 using testing::Near;
 using testing::Of;
 using testing::Pixel;
+using testing::ShowsAt;
 
 std::string OutFile(const std::string& name) { return std::string(KAVO_RENDER_OUT_DIR) + "/" + name; }
-
-// Whether the rendered image shows the picture's pixel (px, py) with the picture's top left at
-// (left, top), allowing the one-pixel rounding of a fractional place.
-::testing::AssertionResult ShowsAt(const QImage& img, const Picture& pic, double left, double top, int px, int py) {
-  const QColor want = Of(pic, px, py);
-  for (int dy = -1; dy <= 1; ++dy)
-    for (int dx = -1; dx <= 1; ++dx)
-      if (Near(Pixel(img, std::floor(left) + px + dx, std::floor(top) + py + dy), want)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "picture pixel " << px << "," << py << " not at " << left + px << ","
-                                       << top + py << ": " << Near(Pixel(img, left + px, top + py), want).message();
-}
 
 // Ten cards 3 to Q in four suits.
 std::vector<std::int32_t> TenCards() {
