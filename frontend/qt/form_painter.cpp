@@ -272,6 +272,9 @@ void PaintPane(Ctx& c, const Control& pane, const QRect& r) {
 void PaintControl(Ctx& c, const Control& control) {
   const forms::RectF visible = control.VisibleRectPx();
   if (visible.Empty()) return;
+  if (!c.state.exposed.isNull() &&
+      !QRectF(visible.x, visible.y, visible.w, visible.h).toAlignedRect().intersects(c.state.exposed))
+    return;
   const QRect r = ToQRect(control.RectPx());
   c.p.save();
   c.p.setClipRect(ToQRect(visible), Qt::IntersectClip);

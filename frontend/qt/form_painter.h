@@ -4,6 +4,7 @@
 // rendering test sees what a user sees.
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 class QPainter;
@@ -26,6 +27,8 @@ struct PaintState {
   bool showCaret = true;
   // What an input method is composing in the focused text box, not yet text of the box.
   QString preedit;
+  // The part being painted; controls outside it are skipped. Null: all of it.
+  QRect exposed;
 };
 
 void PaintForm(QPainter& p, const forms::Form& form, PictureCache& pictures, const PaintState& state);

@@ -12,6 +12,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QToolTip>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/qt/first_paint.h"
 #include "frontend/qt/form_painter.h"
 #include "frontend/qt/key_map.h"
 #include "frontend/qt/list_box_geometry.h"
@@ -249,7 +251,9 @@ const Control* FormWindow::PressedButton() const {
   return c;
 }
 
-void FormWindow::paintEvent(QPaintEvent*) {
+void FormWindow::paintEvent(QPaintEvent* event) {
+  ++paintCount_;
+  lastPaintRegion_ = event->region();
   QPainter p(this);
   if (!form_) {
     p.fillRect(rect(), palette().window());
@@ -262,7 +266,9 @@ void FormWindow::paintEvent(QPaintEvent*) {
   state.pressed = PressedButton();
   state.showCaret = host_.CaretOn();
   state.preedit = preedit_;
+  state.exposed = event->rect();
   if (form_->ColorKey()) {
+    state.exposed = QRect();
     // A colour key makes its pixels see-through: paint aside, then cut them out of the window.
     QImage image(size(), QImage::Format_ARGB32_Premultiplied);
     {
@@ -281,6 +287,7 @@ void FormWindow::paintEvent(QPaintEvent*) {
   }
   form_->ClearDirty();
   pictures_.Sweep();
+  if (paintCount_ == 1) NoteFirstPaint(form_->Name());
 }
 
 // ---- Mouse -------------------------------------------------------------------------------------

@@ -40,6 +40,10 @@ class FormWindow : public QWidget {
   void Raise();
   void StartSystemMove();
 
+  // Paints so far, and the region the last one covered (what an idle table must not cost).
+  int PaintCount() const { return paintCount_; }
+  const QRegion& LastPaintRegion() const { return lastPaintRegion_; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -90,6 +94,8 @@ class FormWindow : public QWidget {
   QPoint moveOffset_;
   // The last mask made for a colour key.
   QRegion keyMask_;
+  int paintCount_ = 0;
+  QRegion lastPaintRegion_;
 };
 
 }  // namespace kavo::qt

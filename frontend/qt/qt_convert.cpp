@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <cmath>
 #include <cstring>
+#include <deque>
 
 namespace kavo::qt {
 
@@ -39,9 +40,7 @@ bool IsHalfWidthFixedFont(std::string_view name) {
   return name == "宋体" || name == "新宋体" || name == "SimSun" || name == "NSimSun";
 }
 
-}  // namespace
-
-QFont ToQFont(const forms::StdFont& font, double twipsPerPixelY) {
+QFont ResolveQFont(const forms::StdFont& font, double twipsPerPixelY) {
   const QString name = ToQString(font.Name);
   QFont f;
   if (!name.isEmpty() && QFontDatabase::hasFamily(name))
@@ -57,6 +56,24 @@ QFont ToQFont(const forms::StdFont& font, double twipsPerPixelY) {
   f.setUnderline(font.Underline);
   f.setStrikeOut(font.Strikethrough);
   return f;
+}
+
+struct ResolvedFont {
+  forms::StdFont font;
+  double twipsPerPixelY;
+  QFont qfont;
+};
+
+}  // namespace
+
+const QFont& ToQFont(const forms::StdFont& font, double twipsPerPixelY) {
+  // Asking the font database is a fontconfig search: do it once per font. A table uses a handful of
+  // fonts, so a plain list is both the smallest and the quickest store; entries never move (deque).
+  static std::deque<ResolvedFont> resolved;
+  for (const ResolvedFont& r : resolved)
+    if (r.twipsPerPixelY == twipsPerPixelY && r.font == font) return r.qfont;
+  resolved.push_back({font, twipsPerPixelY, ResolveQFont(font, twipsPerPixelY)});
+  return resolved.back().qfont;
 }
 
 QString ToQString(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }

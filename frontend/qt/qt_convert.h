@@ -34,8 +34,8 @@ QImage WrapAsQImage(const Picture& picture);
 Picture FromQImage(const QImage& image);
 
 // The font at its pixel size: Size points are Size × 20 twips, so twipsPerPixelY fixes the pixels
-// whatever DPI the screen reports, as the layer's layout assumes.
-QFont ToQFont(const forms::StdFont& font, double twipsPerPixelY);
+// whatever DPI the screen reports, as the layer's layout assumes. Resolved once per font and kept.
+const QFont& ToQFont(const forms::StdFont& font, double twipsPerPixelY);
 
 QString ToQString(std::string_view utf8);
 std::string ToUtf8(const QString& text);

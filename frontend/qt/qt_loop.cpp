@@ -88,6 +88,9 @@ void QtLoop::OnTimersChanged() {
     schedule_->stop();
     return;
   }
+  // Re-arming costs the event dispatcher a new timer record: leave a wake that is already right.
+  if (schedule_->isActive() && armedDue_ == *due) return;
+  armedDue_ = *due;
   schedule_->start(TimerMs(*due - MonoMs()));
 }
 

@@ -65,6 +65,8 @@ class QtLoop : public Loop {
   std::int64_t start_;
   std::exception_ptr pending_;
   std::unique_ptr<QTimer> schedule_;
+  // The loop time schedule_ was last armed for.
+  std::int64_t armedDue_ = 0;
   std::unique_ptr<QObject> wakeContext_;
   std::map<int, Notifiers> notifiers_;
   std::vector<std::unique_ptr<QSocketNotifier>> retired_;

@@ -195,6 +195,16 @@ void WindowHost::FormDirtied(forms::Form& form) {
   if (FormWindow* w = Find(form)) w->update();
 }
 
+void WindowHost::FormAreaDirtied(forms::Form& form, const forms::RectF& area) {
+  FormWindow* w = Find(form);
+  if (!w) return;
+  // A colour-keyed window recomputes its mask from the whole picture.
+  if (form.ColorKey())
+    w->update();
+  else
+    w->update(QRectF(area.x, area.y, area.w, area.h).toAlignedRect());
+}
+
 void WindowHost::FormRaised(forms::Form& form) {
   FormWindow* w = Find(form);
   if (!w || !form.Visible()) return;

@@ -59,6 +59,7 @@ class WindowHost : public forms::FrontEnd {
   void FormTopmostChanged(forms::Form& form) override;
   void FormAlphaChanged(forms::Form& form) override;
   void FormDirtied(forms::Form& form) override;
+  void FormAreaDirtied(forms::Form& form, const forms::RectF& area) override;
   void FormRaised(forms::Form& form) override;
   void FormLowered(forms::Form& form) override;
   void FormSystemMove(forms::Form& form) override;

@@ -54,7 +54,13 @@ void Control::DropFocusAndCapture(bool raiseEvents) {
 bool Control::Live() const { return host_ && form_->IsLoaded(); }
 
 void Control::Changed() {
-  if (host_) form_->MarkDirty();
+  if (!host_) return;
+  ++form_->changeCount_;
+  // Where it was drawn and where it is drawn now: a move or a shrink uncovers what was below.
+  const RectF now = !IsInvisibleAtRunTime() && ShownInForm() ? VisibleRectPx() : RectF{};
+  if (!(lastDrawnPx_ == now)) form_->MarkDirtyArea(lastDrawnPx_);
+  form_->MarkDirtyArea(now);
+  lastDrawnPx_ = now;
 }
 
 #define KAVO_SET(field, value) \

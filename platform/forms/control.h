@@ -139,7 +139,7 @@ class Control {
  protected:
   Control(Container& host, std::string name, ControlKind kind);
 
-  // Marks the form dirty.
+  // Marks the control's rectangle dirty (where it was and where it is).
   void Changed();
   // Still inside its form (false after a control-array Unload).
   bool IsAttached() const { return host_ != nullptr; }
@@ -212,6 +212,8 @@ class Control {
   const ArrayEvents* arrayEvents_ = nullptr;
   Form* form_;
   Container* host_;
+  // The rectangle last marked for painting: what a change must paint over.
+  RectF lastDrawnPx_;
 };
 
 }  // namespace kavo::forms

@@ -62,8 +62,11 @@ class FormObserver {
   virtual void FormChromeChanged(Form&) {}
   virtual void FormTopmostChanged(Form&) {}
   virtual void FormAlphaChanged(Form&) {}
-  // The form went from clean to dirty: schedule a repaint, then ClearDirty() when painted.
+  // The whole form went dirty: schedule a repaint, then ClearDirty() when painted.
   virtual void FormDirtied(Form&) {}
+  // Only this rectangle (client pixels) needs painting again; observers that cannot paint a part
+  // repaint the whole.
+  virtual void FormAreaDirtied(Form& form, const RectF&) { FormDirtied(form); }
   // Show, ZOrder 0 or SetWindowPos HWND_TOP asked for the window in front of the others.
   virtual void FormRaised(Form&) {}
   // ZOrder 1 or HWND_BOTTOM.

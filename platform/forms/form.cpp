@@ -39,9 +39,15 @@ void Form::ForEachControl(const std::function<void(Control&)>& f) {
 
 void Form::MarkDirty() {
   ++changeCount_;
-  if (dirty_) return;
-  dirty_ = true;
+  if (wholeDirty_) return;
+  dirty_ = wholeDirty_ = true;
   Notify([this](FormObserver& o) { o.FormDirtied(*this); });
+}
+
+void Form::MarkDirtyArea(const RectF& area) {
+  if (wholeDirty_ || area.Empty()) return;
+  dirty_ = true;
+  Notify([this, &area](FormObserver& o) { o.FormAreaDirtied(*this, area); });
 }
 
 void Form::RaiseResize() {

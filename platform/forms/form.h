@@ -132,7 +132,7 @@ class Form : public Container {
 
   // ---- Repaint bookkeeping ----
   bool Dirty() const { return dirty_; }
-  void ClearDirty() { dirty_ = false; }
+  void ClearDirty() { dirty_ = wholeDirty_ = false; }
   // Counts every change since the form was made.
   std::uint64_t ChangeCount() const { return changeCount_; }
   // Asks for a repaint.
@@ -176,6 +176,8 @@ class Form : public Container {
   friend class FormRefBase;
 
   void MarkDirty();
+  // A part only (a control's rectangle in client pixels); nothing for an empty one.
+  void MarkDirtyArea(const RectF& area);
   void RaiseResize();
   // Unregisters a loaded form without its unload events.
   void Discard();
@@ -217,6 +219,7 @@ class Form : public Container {
   Control* activeControl_ = nullptr;
   WindowProc windowProc_;
   bool dirty_ = true;
+  bool wholeDirty_ = true;
   std::uint64_t changeCount_ = 0;
   std::shared_ptr<bool> alive_;
 };

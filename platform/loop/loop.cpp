@@ -86,8 +86,22 @@ void Loop::DispatchFd(int watchId, short revents) {
 
 bool Loop::PollWatches(int timeoutMs) {
   if (watches_.empty()) return false;
-  std::vector<pollfd> fds;
-  std::vector<int> ids;
+  // The lists of the previous call, kept for their room; a handler that polls again gets fresh ones.
+  struct Lists {
+    Loop& loop;
+    std::vector<pollfd> fds = std::move(loop.pollScratch_);
+    std::vector<int> ids = std::move(loop.pollIdScratch_);
+    ~Lists() {
+      fds.clear();
+      ids.clear();
+      loop.pollScratch_ = std::move(fds);
+      loop.pollIdScratch_ = std::move(ids);
+    }
+  } lists{*this};
+  std::vector<pollfd>& fds = lists.fds;
+  std::vector<int>& ids = lists.ids;
+  fds.clear();
+  ids.clear();
   for (const auto& [id, w] : watches_) {
     if (w.events == 0) continue;
     fds.push_back(pollfd{w.fd, w.events, 0});
@@ -122,7 +136,9 @@ void Loop::RunPosts() {
 
 void Loop::RunDueTimers() {
   const std::int64_t now = MonoMs();
-  std::vector<std::pair<std::int64_t, std::uint64_t>> due;
+  // The list of the previous turn, kept for its room (a handler that pumps gets a fresh one).
+  std::vector<std::pair<std::int64_t, std::uint64_t>> due = std::move(dueScratch_);
+  due.clear();
   for (const auto& [id, t] : timers_)
     if (t->enabled_ && t->interval_ > 0 && t->due_ <= now) due.emplace_back(t->due_, id);
   std::sort(due.begin(), due.end());
@@ -135,6 +151,7 @@ void Loop::RunDueTimers() {
     auto handler = t->OnTimer;  // the timer may be destroyed by its own handler
     if (handler) handler();
   }
+  dueScratch_ = std::move(due);
   OnTimersChanged();
 }
 

@@ -5,6 +5,8 @@
 // line of the system's code.
 #pragma once
 
+#include <poll.h>
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -131,6 +133,9 @@ class Loop {
   void RunDueTimers();
 
   std::map<std::uint64_t, Timer*> timers_;
+  std::vector<std::pair<std::int64_t, std::uint64_t>> dueScratch_;
+  std::vector<pollfd> pollScratch_;
+  std::vector<int> pollIdScratch_;
   std::uint64_t nextTimerId_ = 1;
   std::map<int, Watch> watches_;
   int nextWatchId_ = 1;

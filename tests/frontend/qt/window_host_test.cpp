@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/qt/form_window.h"
 #include "frontend/qt/key_map.h"
 #include "frontend/qt/qt_loop.h"
 #include "platform/forms/forms.h"
@@ -352,6 +353,65 @@ TEST_F(WindowHostTest, ADirtyFormIsRepaintedAndMarkedClean) {
   form.lblIn.SetCaption("又变了");
   loop->PumpFor(50);
   EXPECT_TRUE(form.Dirty());
+}
+
+QRect PixelsOf(const forms::Control& c) {
+  const forms::RectF r = c.VisibleRectPx();
+  return QRectF(r.x, r.y, r.w, r.h).toAlignedRect();
+}
+
+TEST_F(WindowHostTest, AnIdleTickPaintsNothingAndAChangedLabelRepaintsOnlyWhereItIsAndWas) {
+  TestForm form(*desktop);
+  form.Show();
+  ASSERT_TRUE(loop->PumpUntil([&] { return !form.Dirty(); }, loop->MonoMs() + 2000)) << "first paint";
+  auto* w = static_cast<FormWindow*>(host->WindowOf(form));
+  const int painted = w->PaintCount();
+
+  // What a waiting table's clock does on every tick: every property set to what it already is.
+  forms::Timer tick(form, "tmrIdle");
+  int ticks = 0;
+  tick.OnTimer = [&] {
+    ++ticks;
+    form.lblIn.SetCaption(std::string(form.lblIn.Caption()));
+    form.lblIn.Move(10, 20, 50, 20);
+    form.lblIn.SetForeColor(form.lblIn.ForeColor());
+    form.cmdGo.SetVisible(true);
+    form.cmdGo.SetCaption(std::string(form.cmdGo.Caption()));
+    form.Pic1.SetPicture(form.Pic1.Picture());
+    form.SetCaption(form.Caption());
+  };
+  tick.SetInterval(10);
+  tick.SetEnabled(true);
+  ASSERT_TRUE(loop->PumpUntil([&] { return ticks >= 5; }, loop->MonoMs() + 2000));
+  tick.SetEnabled(false);
+  loop->PumpFor(30);
+  EXPECT_EQ(w->PaintCount(), painted) << "nothing changed, nothing painted";
+  EXPECT_FALSE(form.Dirty());
+
+  const QRect label = PixelsOf(form.lblIn);
+  EXPECT_EQ(label, QRect(112, 32, 50, 20)) << "inside Pic1's two-pixel border";
+  form.lblIn.SetCaption("变了");
+  ASSERT_TRUE(loop->PumpUntil([&] { return !form.Dirty(); }, loop->MonoMs() + 2000));
+  EXPECT_EQ(w->PaintCount(), painted + 1);
+  EXPECT_EQ(w->LastPaintRegion(), QRegion(label)) << "the label's rectangle only";
+
+  // A move paints where it was (uncovered now) and where it is; a hidden control where it was.
+  form.lblIn.Move(30, 40);
+  ASSERT_TRUE(loop->PumpUntil([&] { return !form.Dirty(); }, loop->MonoMs() + 2000));
+  const QRect moved = PixelsOf(form.lblIn);
+  // Qt may join the two into fewer rectangles, never beyond the box around both.
+  EXPECT_TRUE(w->LastPaintRegion().contains(label));
+  EXPECT_TRUE(w->LastPaintRegion().contains(moved));
+  EXPECT_TRUE(label.united(moved).contains(w->LastPaintRegion().boundingRect()));
+  form.lblIn.SetVisible(false);
+  ASSERT_TRUE(loop->PumpUntil([&] { return !form.Dirty(); }, loop->MonoMs() + 2000));
+  EXPECT_EQ(w->LastPaintRegion(), QRegion(moved));
+  EXPECT_EQ(w->PaintCount(), painted + 3);
+
+  // What the form itself shows is all of it.
+  form.SetBackColor(0xFF);
+  ASSERT_TRUE(loop->PumpUntil([&] { return !form.Dirty(); }, loop->MonoMs() + 2000));
+  EXPECT_EQ(w->LastPaintRegion(), QRegion(w->rect()));
 }
 
 TEST_F(WindowHostTest, AModalFormRefusesInputToTheOthersWhileItPumps) {

@@ -298,27 +298,49 @@ struct DirtyForm : Form {
   Label lbl{*this, "lbl"};
 };
 
-TEST_F(FormsTest, ChangesMarkTheFormDirtyOnceUntilItIsPainted) {
-  RecordingObserver obs;
+TEST_F(FormsTest, ChangesMarkTheFormDirtyOnceUntilItIsPaintedAndAControlOnlyItsRectangle) {
+  struct AreaObserver : RecordingObserver {
+    void FormAreaDirtied(Form&, const RectF& area) override { areas.push_back(area); }
+    std::vector<RectF> areas;
+  } obs;
   desktop.AddObserver(&obs);
   DirtyForm f(desktop);
   f.Load();
+  f.lbl.Move(150, 300, 600, 450);  // twips: 10, 20, 40 × 30 pixels
   f.ClearDirty();
   std::uint64_t before = f.ChangeCount();
   f.lbl.SetCaption("");  // unchanged
   f.lbl.SetTag("tags are not drawn");
+  f.lbl.Move(150, 300, 600, 450);
   EXPECT_FALSE(f.Dirty());
   EXPECT_EQ(f.ChangeCount(), before);
+  EXPECT_TRUE(obs.areas.empty());
   f.lbl.SetCaption("x");
-  f.lbl.SetLeft(3.5);
   EXPECT_TRUE(f.Dirty());
+  f.lbl.SetLeft(300);
   EXPECT_EQ(f.ChangeCount(), before + 2);
-  EXPECT_EQ(obs.dirtied, 1);
+  EXPECT_EQ(obs.dirtied, 0) << "not the whole form";
+  // Its rectangle; then where it was and where it is.
+  EXPECT_EQ(obs.areas, (std::vector<RectF>{{10, 20, 40, 30}, {10, 20, 40, 30}, {20, 20, 40, 30}}));
+
   f.ClearDirty();
+  obs.areas.clear();
   f.lbl.ZOrder(1);  // alone in its container: nothing moves
   EXPECT_FALSE(f.Dirty());
   f.lbl.SetVisible(false);
   EXPECT_TRUE(f.Dirty());
+  EXPECT_EQ(obs.areas, (std::vector<RectF>{{20, 20, 40, 30}})) << "where it was";
+  f.lbl.SetCaption("hidden");
+  EXPECT_EQ(obs.areas.size(), 1u) << "a hidden control paints nothing";
+
+  // The form's own look is all of it, told once until painted; the parts inside add nothing.
+  f.SetBackColor(0xFF);
+  f.SetForeColor(0xFF00);
+  f.lbl.SetVisible(true);
+  EXPECT_EQ(obs.dirtied, 1);
+  EXPECT_EQ(obs.areas.size(), 1u);
+  f.ClearDirty();
+  f.SetBackColor(0xFF0000);
   EXPECT_EQ(obs.dirtied, 2);
   desktop.RemoveObserver(&obs);
 }
