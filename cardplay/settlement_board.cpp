@@ -83,13 +83,14 @@ void Reveal(Client& c, const GameMessage& record, int p) {
     const std::int16_t index = shown[static_cast<std::size_t>(k)];
     if (index >= 0 && index <= 13) Step([&] { images.At(index).SetVisible(false); });
   }
-  // The count byte may say more cards than a seat has slots.
-  const std::int16_t count = std::min<std::int16_t>(record[kCardsLeft], kHandSlots);
+  // The count byte may say more cards than the record carries; a slot it never filled would show
+  // whatever an earlier hand left there (or no card at all, which minimises the table).
+  const std::int16_t count = std::min<std::int16_t>(record[kCardsLeft], kRevealRead);
   seat.count = count;
   if (count <= 0) return;
   const double sx = c.settings.g_sngScaleX;
   const double sy = c.settings.g_sngScaleY;
-  for (int k = 0; k < count && k < kRevealRead; ++k) {
+  for (int k = 0; k < count; ++k) {
     Step([&] {
       const auto value = static_cast<std::int32_t>(record.U32le(kCards + 4 * static_cast<std::size_t>(k)));
       At(seat.slots, k).value = value;
