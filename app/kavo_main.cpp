@@ -4,6 +4,7 @@
 // (message boxes then write to standard error).
 #include <QApplication>
 #include <memory>
+#include <vector>
 
 #include "core/client.h"
 #include "frontend/qt/qt_loop.h"
@@ -17,9 +18,13 @@
 int main(int argc, char** argv) {
   // The command line is taken before Qt removes the arguments it understands from argv.
   kavo::Process process("kavo", argc, argv);
+  const std::vector<char*> arguments(argv, argv + argc);
   kavo::qt::UseOffscreenWithoutDisplay();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("kavo"));
+  // Qt has read its own arguments too; from here on nobody reads them, and the key and the proxy
+  // password must not stay visible to other users.
+  kavo::BlankArgumentMemory(arguments);
 
   kavo::qt::QtLoop loop;
   kavo::forms::Desktop desktop(loop);

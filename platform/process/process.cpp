@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "platform/process/runtime_dir.h"
@@ -54,6 +55,11 @@ std::optional<std::string> ExecutableFolder() {
 
 Process::Process(std::string name, std::string command, bool endThrows)
     : name_(std::move(name)), command_(std::move(command)), appPath_(FolderOfExecutable()), endThrows_(endThrows) {}
+
+void BlankArgumentMemory(std::span<char* const> argv) {
+  for (std::size_t i = 1; i < argv.size(); ++i)
+    if (argv[i]) std::memset(argv[i], 0, std::strlen(argv[i]));
+}
 
 Process::Process(std::string name, int argc, const char* const* argv)
     : Process(std::move(name), JoinArguments(argc, argv), false) {}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/process/vb_random.h"
@@ -20,6 +21,11 @@ std::optional<std::string> ExecutableFolder();
 struct ProgramEnded {
   int exitCode = 0;
 };
+
+// Overwrites the text of every argument after the program's name, in place: the arguments stay in
+// the process's memory, where any user's process list reads them, and the lobby's line carries the
+// login key and the proxy password. The command line must have been taken before.
+void BlankArgumentMemory(std::span<char* const> argv);
 
 class Process {
  public:

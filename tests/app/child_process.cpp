@@ -31,6 +31,7 @@ ChildProcess::ChildProcess(const std::string& executable, const std::vector<std:
         ::setenv(name.c_str(), value.c_str(), 1);
     }
     ::dup2(pipeFds[1], STDERR_FILENO);
+    ::dup2(pipeFds[1], STDOUT_FILENO);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(executable.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

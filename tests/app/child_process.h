@@ -1,5 +1,6 @@
 // Runs a built program as a child process with its own environment, collecting what it writes to
-// standard error, so a test can start the real client the way the lobby would and watch it end.
+// standard error and standard output, so a test can start the real client the way the lobby would
+// and watch it end.
 #pragma once
 
 #include <sys/types.h>
@@ -28,7 +29,7 @@ class ChildProcess {
   // nothing when it still runs.
   std::optional<int> Wait(int limitMs);
   bool Running();
-  // Everything it wrote to standard error so far.
+  // Everything it wrote to standard error (and to standard output) so far.
   const std::string& Stderr();
   void Kill();
 
