@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "cardplay/hand_model.h"
 #include "core/client.h"
+#include "core/lobby_link.h"
 #include "core/scheduler.h"
 #include "core/socks5.h"
 #include "core/transport.h"
@@ -121,6 +123,15 @@ void DropUnfinishedRecord(NetState& n) {
 }
 
 }  // namespace
+
+void HandTableBackToLobby(Client& c) {
+  c.Main().SetWindowState(kWindowMinimized);
+  RestoreLobbyWindow(c);
+  c.game.g_bTablePrepared = false;
+  ResetSession(c);
+  ResetHands(c);
+  ResetTable(c);
+}
 
 void ShowNoticeOverTable(Client& c, Form& notice) {
   MainForm& m = c.Main();

@@ -28,6 +28,9 @@ void ReconnectServer(Client& c, GameMessage& buf);
 // True when the file at path exists under exactly that name (case included).
 bool FileExists(const std::string& path, const std::string& name);
 
+// The table goes back to the lobby: minimised, the lobby restored, the session and the table reset.
+void HandTableBackToLobby(Client& c);
+
 // Makes a notice topmost (size kept), centres it over the table window and shows it.
 void ShowNoticeOverTable(Client& c, forms::Form& notice);
 

@@ -152,12 +152,7 @@ void LeaveAfterSilence(Client& c) {
   forms::ListBox& line = c.Main().Sysmsg.At(0);
   line.Clear();
   line.AddItem("已经与服务器断开连接，请重新入座！");
-  c.Main().SetWindowState(forms::kWindowMinimized);
-  RestoreLobbyWindow(c);
-  c.game.g_bTablePrepared = false;
-  ResetSession(c);
-  ResetHands(c);
-  ResetTable(c);
+  HandTableBackToLobby(c);
 }
 
 void ReceiveTask(Client& c) {

@@ -3,10 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "cardplay/hand_model.h"
 #include "core/client.h"
 #include "core/leave.h"
-#include "core/lobby_link.h"
 #include "platform/process/vb_convert.h"
 #include "platform/resources/resources.h"
 #include "props/props_binding.h"
@@ -127,13 +125,8 @@ void frmReconnect::GiveUp() {
     int code = 0;
     CloseGameDll(c, code);
   }
-  c.Main().SetWindowState(kWindowMinimized);
-  RestoreLobbyWindow(c);
-  c.game.g_bTablePrepared = false;
   // The reset unloads this window, so the next loss of the link loads it afresh.
-  ResetSession(c);
-  ResetHands(c);
-  ResetTable(c);
+  HandTableBackToLobby(c);
   TimerCount.SetEnabled(false);
   c.forms.frmOtherExit->Label1.SetCaption(kNetworkGone);
   ShowNoticeOverTable(c, *c.forms.frmOtherExit);
@@ -143,14 +136,7 @@ void frmReconnect::pbReconnect_Click() { StartAttempts(); }
 
 void frmReconnect::pbCancel_Click() {
   Client& c = client();
-  if (c.Main().Winsock1().State() != kSocketConnected) {
-    c.Main().SetWindowState(kWindowMinimized);
-    RestoreLobbyWindow(c);
-    c.game.g_bTablePrepared = false;
-    ResetSession(c);
-    ResetHands(c);
-    ResetTable(c);
-  }
+  if (c.Main().Winsock1().State() != kSocketConnected) HandTableBackToLobby(c);
   Unload();
 }
 

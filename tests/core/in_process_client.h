@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "core/client.h"
 #include "platform/net/tcp_socket.h"
@@ -36,14 +35,7 @@ class InProcessClient : public ::testing::Test {
 
   // Moves virtual time in small steps, giving the loopback bytes real time to arrive, until done.
   bool RunUntil(const std::function<bool()>& done, int stepMs = 10) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-      if (Clock::now() > deadline) return false;
-      loop.Advance(stepMs);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return AdvanceUntil(loop, done, std::chrono::seconds(20), stepMs);
   }
 
   ClientFixture f;

@@ -16,6 +16,7 @@
 #include "services/pictures.h"
 #include "tests/lobby_peer/lobby_peer_process.h"
 #include "tests/support/client_fixture.h"
+#include "tests/support/fake_peers.h"
 
 namespace kavo {
 namespace {
@@ -262,12 +263,7 @@ TEST_F(LobbyLinkTest, ConnectRequestReconnectsByProxyTypeAndAlwaysFreesStartAndH
   f.c().session.g_sProxyHost = "proxy.example";
   f.c().session.g_nProxyPort = 1080;
   // The proxy takes the connection a moment after it is asked for.
-  Timer proxyAccepts(f.loop);
-  proxyAccepts.SetInterval(10);
-  proxyAccepts.OnTimer = [this] {
-    if (f.socket->State() == kSocketConnecting) f.socket->AcceptConnect();
-  };
-  proxyAccepts.SetEnabled(true);
+  testing::FakeSocketPeer proxy(f.loop, *f.socket, testing::FakeSocketPeer::Answer::Accept, 10);
   const std::vector<std::uint8_t> greeting{5, 2, 0, 2};
 
   struct Case {

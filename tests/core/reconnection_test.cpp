@@ -9,6 +9,7 @@
 #include "core/lobby_link.h"
 #include "platform/winmsg/messages.h"
 #include "tests/core/scheduler_fixture.h"
+#include "tests/support/fake_peers.h"
 
 namespace kavo {
 namespace {
@@ -192,12 +193,7 @@ TEST_F(ReconnectionTest, ThroughAProxyTheLinkIsBackOnlyWhenTheHandshakeHasEnded)
   c.session.g_nProxyType = 5;
   LoseTheLink();
   // The proxy takes each connection at once.
-  Timer proxy(f.loop);
-  proxy.SetInterval(1);
-  proxy.OnTimer = [this] {
-    if (f.socket->State() == kSocketConnecting) f.socket->AcceptConnect();
-  };
-  proxy.SetEnabled(true);
+  testing::FakeSocketPeer proxy(f.loop, *f.socket);
   const std::vector<std::uint8_t> greeting{5, 2, 0, 2};
   f.loop.Advance(3001);
   ASSERT_EQ(Attempts(), 1);

@@ -19,32 +19,19 @@
 #include "tests/peers/game_server_peer.h"
 #include "tests/peers/socks5_proxy_peer.h"
 #include "tests/support/client_fixture.h"
+#include "tests/support/fake_peers.h"
 
 namespace kavo {
 namespace {
 
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
-using Clock = std::chrono::steady_clock;
 using peers::Socks5Handshake;
 using peers::Socks5PeerOptions;
 
 constexpr const char* kLobby = "云杉棋苑";
 constexpr auto kLimit = 20s;
 
-
-// Message boxes as a front end would show them; each answers OK.
-class BoxRecorder : public forms::FrontEnd {
- public:
-  int ShowMsgBox(const forms::MsgBoxRequest& request) override {
-    shown.push_back(request.prompt);
-    return forms::kVbOk;
-  }
-  forms::SizeF MeasureText(const forms::StdFont& font, std::string_view text, double wrap) override {
-    return forms::EstimateTextSize(font, text, wrap, 15);
-  }
-  std::vector<std::string> shown;
-};
 
 // The client as the lobby starts it with a proxy line, in this process, on the virtual loop.
 class ThroughTheProxy {
@@ -65,15 +52,7 @@ class ThroughTheProxy {
   Client& c() { return *client; }
 
   // Moves virtual time in small steps, giving the loopback bytes real time to arrive, until done.
-  bool RunUntil(const std::function<bool()>& done) {
-    const auto deadline = Clock::now() + kLimit;
-    while (!done()) {
-      if (Clock::now() > deadline) return false;
-      loop.Advance(10);
-      std::this_thread::sleep_for(1ms);
-    }
-    return true;
-  }
+  bool RunUntil(const std::function<bool()>& done) { return testing::AdvanceUntil(loop, done, kLimit); }
 
   int LobbyGot(std::uint32_t msg) const {
     int n = 0;
@@ -87,7 +66,7 @@ class ThroughTheProxy {
   forms::Desktop desktop{loop};
   winmsg::Bus bus{loop};
   testpeer::LobbyPeer lobby{bus, kLobby};
-  BoxRecorder boxes;
+  testing::BoxRecorder boxes;
   std::unique_ptr<Client> client;
 };
 
@@ -253,12 +232,7 @@ TEST_F(Socks5Waits, AProxyThatNeverTakesTheConnectionIsGivenUpAfterThirtySeconds
 }
 
 TEST_F(Socks5Waits, ARefusedConnectionEndsTheWaitAtOnce) {
-  Timer refuse(f.loop);
-  refuse.SetInterval(100);
-  refuse.OnTimer = [this] {
-    if (f.socket->State() == kSocketConnecting) f.socket->Fail();
-  };
-  refuse.SetEnabled(true);
+  testing::FakeSocketPeer proxy(f.loop, *f.socket, testing::FakeSocketPeer::Answer::Refuse, 100);
   const std::int64_t start = f.loop.MonoMs();
   ConnectToSock5Server(c, *f.socket);
   EXPECT_EQ(f.loop.MonoMs() - start, 100);
@@ -277,12 +251,7 @@ TEST_F(Socks5Waits, ASecondAttemptDuringTheWaitLeavesOneGreeting) {
     ConnectToSock5Server(c, *f.socket);
   };
   again.SetEnabled(true);
-  Timer accept(f.loop);
-  accept.SetInterval(1500);
-  accept.OnTimer = [this] {
-    if (f.socket->State() == kSocketConnecting) f.socket->AcceptConnect();
-  };
-  accept.SetEnabled(true);
+  testing::FakeSocketPeer proxy(f.loop, *f.socket, testing::FakeSocketPeer::Answer::Accept, 1500);
   ConnectToSock5Server(c, *f.socket);
   EXPECT_EQ(f.socket->Connects().size(), 2u);
   EXPECT_EQ(f.socket->SendCalls(), (std::vector<Bytes>{{5, 2, 0, 2}}));

@@ -24,22 +24,10 @@
 #include "platform/net/fake_socket.h"
 #include "platform/process/process.h"
 #include "platform/winmsg/bus.h"
+#include "tests/support/fake_peers.h"
 
 namespace kavo::fuzz {
 namespace {
-
-// Message boxes answer OK at once, without writing to the error stream, and are counted.
-class CountingFrontEnd : public forms::FrontEnd {
- public:
-  int ShowMsgBox(const forms::MsgBoxRequest&) override {
-    ++shown;
-    return forms::kVbOk;
-  }
-  forms::SizeF MeasureText(const forms::StdFont& font, std::string_view text, double wrap) override {
-    return forms::EstimateTextSize(font, text, wrap, 15);
-  }
-  int shown = 0;
-};
 
 [[noreturn]] void Violated(const char* rule) {
   std::fprintf(stderr, "socks5 fuzz: %s\n", rule);
@@ -86,7 +74,7 @@ class Harness {
     n.g_bytSocksStep = static_cast<std::uint8_t>(2 + 2 * (input[0] % 3));
     ResetProxyBuffer(c);
     ResetNetBuffers(c);
-    frontEnd_.shown = 0;
+    frontEnd_.shown.clear();
 
     int since = 0;  // reply bytes since the last request, as the model counts them
     for (std::size_t at = 1; at < input.size();) {
@@ -120,7 +108,7 @@ class Harness {
     ++events_;
     const std::uint8_t step = n.g_bytSocksStep;
     const std::size_t sendsBefore = socket_->SendCalls().size();
-    const int boxesBefore = frontEnd_.shown;
+    const std::size_t boxesBefore = frontEnd_.shown.size();
     const bool game = n.g_bGameLink;
     const std::int32_t gameBefore = n.g_lRecvWrite;
     try {
@@ -135,7 +123,7 @@ class Harness {
     }
     since += static_cast<int>(event.size());
     const bool sent = socket_->SendCalls().size() > sendsBefore;
-    const bool refused = frontEnd_.shown > boxesBefore;
+    const bool refused = frontEnd_.shown.size() > boxesBefore;
     const int whole = WholeLength(n, step, since);
     Require(!(sent && refused), "a reply was both answered and refused");
     Require((sent || refused) == (whole != 0 && since >= whole), "a reply was decided before it was whole, or not once it was");
@@ -169,7 +157,7 @@ class Harness {
   Process process_ = Process::ForTests("kavo");
   forms::Desktop desktop_{loop_};
   winmsg::Bus bus_{loop_};
-  CountingFrontEnd frontEnd_;
+  testing::BoxRecorder frontEnd_;  // boxes answer at once, without writing to the error stream
   FakeSocket* socket_ = nullptr;
   std::unique_ptr<Client> client_;
   unsigned long long inputs_ = 0, events_ = 0, connected_ = 0, refused_ = 0;

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "core/client.h"
 #include "platform/forms/forms.h"
@@ -46,6 +49,19 @@ class ScopedRuntimeDir {
   std::string path_;
   std::optional<std::string> old_;
 };
+
+// Moves virtual time in small steps, giving loopback bytes real time to arrive, until done holds
+// or limit (in real time) has passed; returns whether done holds.
+inline bool AdvanceUntil(VirtualLoop& loop, const std::function<bool()>& done, std::chrono::milliseconds limit,
+                         int stepMs = 10) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    loop.Advance(stepMs);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
 
 struct ClientFixture {
   ScopedRuntimeDir runtime;
