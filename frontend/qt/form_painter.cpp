@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 
 #include "frontend/qt/list_box_geometry.h"
 #include "frontend/qt/picture_cache.h"
@@ -77,12 +78,24 @@ void FocusFrame(QPainter& p, const QRect& r) {
 
 void PaintControl(Ctx& c, const Control& control);
 
+// The drawn-on canvas, only the part being painted: the whole would be converted on every paint.
+void DrawCanvas(Ctx& c, const Picture& canvas, const QPoint& at) {
+  QRect part(0, 0, canvas.width(), canvas.height());
+  if (!c.state.exposed.isNull()) part &= c.state.exposed.translated(-at);
+  if (part.isEmpty()) return;
+  const auto* bytes = reinterpret_cast<const uchar*>(canvas.pixels().data());
+  const qsizetype stride = static_cast<qsizetype>(canvas.width()) * 4;
+  const QImage image(bytes + part.top() * stride + part.left() * 4, part.width(), part.height(), stride,
+                     QImage::Format_RGBA8888);
+  c.p.drawImage(at + part.topLeft(), image);
+}
+
 // Colour, picture, canvas and the controls inside a form or picture box.
 void PaintInside(Ctx& c, const forms::Container& box, forms::VbColor back) {
   const QRect inside = ToQRect(box.ClientRectPx());
   c.p.fillRect(inside, ToQColor(back));
   DrawImageAt(c, box.Picture(), inside.topLeft());
-  if (const Picture* canvas = box.Canvas()) c.p.drawImage(inside.topLeft(), WrapAsQImage(*canvas));
+  if (const Picture* canvas = box.Canvas()) DrawCanvas(c, *canvas, inside.topLeft());
   for (const Control* child : box.PaintOrder()) {
     if (!child->Visible()) continue;
     PaintControl(c, *child);
@@ -100,10 +113,15 @@ void PaintPictureBox(Ctx& c, const forms::PictureBox& box, const QRect& r) {
 void PaintImage(Ctx& c, const forms::Image& image, const QRect& r) {
   const QImage& img = c.pictures.Get(image.Picture());
   if (img.isNull()) return;
-  if (image.Stretch()) {
+  const forms::RectF at = image.RectPx();
+  const auto whole = [](double v) { return v == std::floor(v); };
+  if (image.Stretch() && whole(at.x) && whole(at.y) && whole(at.w) && whole(at.h)) {
+    // On whole pixels the scaled picture is kept and only copied.
+    c.p.drawImage(QPointF(at.x, at.y), c.pictures.GetScaled(image.Picture(), QSize(static_cast<int>(at.w), static_cast<int>(at.h))));
+  } else if (image.Stretch()) {
     c.p.save();
     c.p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    c.p.drawImage(QRectF(image.RectPx().x, image.RectPx().y, image.RectPx().w, image.RectPx().h), img);
+    c.p.drawImage(QRectF(at.x, at.y, at.w, at.h), img);
     c.p.restore();
   } else {
     c.p.drawImage(r.topLeft(), img);

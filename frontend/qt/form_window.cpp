@@ -286,7 +286,8 @@ void FormWindow::paintEvent(QPaintEvent* event) {
     PaintForm(p, *form_, pictures_, state);
   }
   form_->ClearDirty();
-  pictures_.Sweep();
+  // Only a whole paint tells which pictures are no longer shown.
+  if (event->region().contains(rect())) pictures_.Sweep();
   if (paintCount_ == 1) NoteFirstPaint(form_->Name());
 }
 

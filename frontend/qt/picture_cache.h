@@ -14,6 +14,9 @@ class PictureCache {
  public:
   // A null image for a null or empty picture.
   const QImage& Get(const PicturePtr& picture);
+  // The picture smoothly scaled to a size, kept until another size is asked for (smooth scaling
+  // is the costliest step of a paint).
+  const QImage& GetScaled(const PicturePtr& picture, const QSize& size);
   // Forgets pictures not drawn since the last Sweep.
   void Sweep();
   std::size_t size() const { return entries_.size(); }
@@ -22,6 +25,7 @@ class PictureCache {
   struct Entry {
     PicturePtr hold;
     QImage image;
+    QImage scaled;
     bool used = true;
   };
   std::unordered_map<const Picture*, Entry> entries_;

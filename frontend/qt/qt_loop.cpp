@@ -67,6 +67,13 @@ void QtLoop::WaitAndDispatch(std::optional<std::int64_t> until) {
     RethrowPending();
     return;
   }
+  // The schedule's timer wakes the wait when the next loop timer is due; a wait for that moment
+  // needs no timer of its own (two timers for one moment wake the process twice).
+  if (until && schedule_ && schedule_->isActive() && armedDue_ <= *until) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    RethrowPending();
+    return;
+  }
   // A wait of its own per call, so a pump nested in a handler does not disturb the outer one's.
   QTimer wake;
   wake.setSingleShot(true);
