@@ -159,7 +159,12 @@ TEST_F(LoginInProcess, TheGreetingReachesTheTickerAndTheKeepAliveRunsOnTheVirtua
     ASSERT_TRUE(RunUntil([&] { return loop.MonoMs() >= answeredAt + 5000 * k - 60; }, 10));
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(server.Records().size(), static_cast<std::size_t>(k)) << "a keep-alive came early";
-    ASSERT_TRUE(RunUntil([&] { return server.Records().size() == static_cast<std::size_t>(k) + 1; }, 10));
+    // The record leaves on the first scheduler tick after it is due; past that tick virtual time
+    // stands still, so a slow loopback on a busy machine cannot push the clock beyond the limit.
+    ASSERT_TRUE(RunUntil([&] {
+      return server.Records().size() == static_cast<std::size_t>(k) + 1 || loop.MonoMs() >= answeredAt + 5000 * k + 60;
+    }, 10));
+    ASSERT_TRUE(RunUntil([&] { return server.Records().size() == static_cast<std::size_t>(k) + 1; }, 0));
     EXPECT_LE(loop.MonoMs(), answeredAt + 5000 * k + 100);
     EXPECT_EQ(server.Records().back()[3], 24);
   }
