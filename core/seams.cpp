@@ -5,9 +5,4 @@
 
 namespace kavo {
 
-void HandleTableState(Client& c, GameMessage&) { c.seams.Called("HandleTableState"); }
-void HandleUserLeft(Client& c, GameMessage&) { c.seams.Called("HandleUserLeft"); }
-void HandleLeaveNotice(Client& c, GameMessage&) { c.seams.Called("HandleLeaveNotice"); }
-void HandleUserReady(Client& c, GameMessage&) { c.seams.Called("HandleUserReady"); }
-
 }  // namespace kavo

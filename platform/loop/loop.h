@@ -166,6 +166,8 @@ class VirtualLoop : public Loop {
   explicit VirtualLoop(std::int64_t startTick = 1'000'000, double startDaySeconds = 12 * 3600.0);
   std::int64_t MonoMs() const override { return now_; }
   void Sleep(int ms) override;
+  // Sets the local time of day (seconds since midnight) that TimerSeconds reads from now on.
+  void SetDaySeconds(double seconds) { daySecondsBase_ = seconds - static_cast<double>(now_) / 1000.0; }
 
   // Moves time forward by ms, firing every timer at its due time and delivering descriptor events
   // and posts along the way.

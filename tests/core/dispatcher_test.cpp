@@ -90,19 +90,7 @@ TEST_F(DispatcherTest, PluginCodesReachThePluginUnchangedOnlyWhileItIsUp) {
 }
 
 TEST_F(DispatcherTest, EachCodeOfTheTableReachesItsOwnHandlingAndNeverThePlugin) {
-  struct Case {
-    std::uint8_t code;
-    const char* handling;
-  };
   PluginState(1);
-  for (Case k : {Case{16, "HandleTableState"}, {21, "HandleUserLeft"},
-                 {22, "HandleLeaveNotice"}, {23, "HandleUserReady"}}) {
-    SCOPED_TRACE(k.handling);
-    seamCalls.clear();
-    ASSERT_FALSE(Dispatch(Record(k.code, {k.code, 0x7E})));
-    EXPECT_EQ(seamCalls, std::vector<std::string>{k.handling});
-    EXPECT_EQ(c().net.g_CheckBytes, (std::array<std::uint8_t, 2>{k.code, 0x7E}));
-  }
   // A settlement record is kept for the hand's board and starts the settlement.
   seamCalls.clear();
   ASSERT_FALSE(Dispatch(Record(msg::kSettlement, {9, 0x7E})));
@@ -111,6 +99,28 @@ TEST_F(DispatcherTest, EachCodeOfTheTableReachesItsOwnHandlingAndNeverThePlugin)
   EXPECT_EQ(c().game.g_EndRecords[0].CheckBytes(), (std::array<std::uint8_t, 2>{9, 0x7E}));
   EXPECT_EQ(c().net.g_CheckBytes, (std::array<std::uint8_t, 2>{9, 0x7E}));
   EXPECT_TRUE(seamCalls.empty());
+  // The table's seating messages, each by one of its effects.
+  seamCalls.clear();
+  MainForm& m = c().Main();
+  m.WebBrowser2.SetVisible(true);
+  GameMessage done = Record(msg::kTableState, {16, 0x7E});
+  done.SetSubCode(2);
+  ASSERT_FALSE(Dispatch(done));
+  EXPECT_FALSE(m.WebBrowser2.Visible());
+  EXPECT_EQ(c().net.g_CheckBytes, (std::array<std::uint8_t, 2>{16, 0x7E}));
+  m.TimerKeepAlive.SetEnabled(false);
+  ASSERT_FALSE(Dispatch(Record(msg::kUserLeft, {21, 0x7E})));
+  EXPECT_TRUE(m.TimerKeepAlive.Enabled());
+  GameMessage notice = Record(msg::kLeaveNotice, {22, 0x7E});
+  notice[16] = 'g';
+  notice[17] = 'o';
+  ASSERT_FALSE(Dispatch(notice));
+  EXPECT_EQ(c().forms.frmOtherExit->Label1.Caption(), "go");
+  for (int p = 1; p < 4; ++p) m.OK.At(p).SetVisible(true);
+  ASSERT_FALSE(Dispatch(Record(msg::kUserReady, {23, 0x7E})));
+  EXPECT_TRUE(c().game.g_bTablePrepared);
+  EXPECT_EQ(c().net.g_CheckBytes, (std::array<std::uint8_t, 2>{23, 0x7E}));
+  EXPECT_EQ(seamCalls, std::vector<std::string>{"CloseGameDll"});  // the notice closes the plug-in
   // A chat record of no plug-in kind becomes a line on the table.
   seamCalls.clear();
   GameMessage chat = Record(msg::kChat, {19, 0x7E});
