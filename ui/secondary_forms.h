@@ -10,6 +10,7 @@
 #include "ui/hero_board.h"
 #include "ui/illegal_play_notice.h"
 #include "ui/information.h"
+#include "ui/leave_dialogs.h"
 #include "ui/score_board.h"
 #include "ui/talk.h"
 #include "ui/vos_set.h"
@@ -25,16 +26,8 @@ class Client;
   };
 
 // Shells until each window is built; a window that grows controls gets a header of its own.
-KAVO_SECONDARY_FORM(frmExit)
 KAVO_SECONDARY_FORM(rule)
 #undef KAVO_SECONDARY_FORM
-
-// Shells with the controls the table's reset and leave paths touch; their windows bring the rest.
-class frmOtherExit : public ClientForm {
- public:
-  frmOtherExit(forms::Desktop& desktop, Client& client) : ClientForm(desktop, client, "frmOtherExit") {}
-  forms::Label Label1{*this, "Label1"};  // the notice's text
-};
 
 template <typename T>
 typename forms::FormRef<T>::Factory MakeForm(forms::Desktop& desktop, Client& client) {
