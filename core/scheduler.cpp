@@ -274,6 +274,8 @@ void TurnClock(Client& c) {
   TurnTimedOut(c);
 }
 
+}  // namespace
+
 void StartSeatShuffleWait(Client& c) {
   MainForm& m = c.Main();
   m.ImgShuffle.SetVisible(true);
@@ -290,6 +292,8 @@ void StartSeatShuffleWait(Client& c) {
   c.game.g_nShuffleTextIdx = 0;
   c.session.g_bEnteringGame = false;
 }
+
+namespace {
 
 void ReadyClock(Client& c) {
   SchedulerState& s = c.sched;

@@ -10,6 +10,8 @@ void TimerBong_Timer(Client& c);
 void TimerKeepAlive_Timer(Client& c);
 // Blocks the thread; nothing is dispatched meanwhile.
 void SleepSeconds(Client& c, float sec);
+// Shows the seat-shuffle notice with its cycling caption and the wait page over it.
+void StartSeatShuffleWait(Client& c);
 // Pump pending events until the time has passed.
 void WaitSeconds(Client& c, float sec);
 void WaitMs(Client& c, int ms);

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "cardplay/hand_model.h"
-#include "core/ad_pane.h"
 #include "core/client.h"
 #include "core/handlings.h"
 #include "core/leave.h"
@@ -104,21 +103,6 @@ void SpectatorEnds(Client& c) {
   c.process().EndNow();
 }
 
-// The badge's font and place follow the width of the number, at each scale.
-void PlaceWealthLabel(Client& c, std::int32_t value) {
-  MainForm& f = c.Main();
-  const double s = c.settings.g_sngScaleX;
-  const bool wide = value > 99;
-  f.lbwealth.SetFontSize(wide ? 13 : 14);
-  if (s >= 1) {
-    f.lbwealth.SetLeft(wide ? 58 * s : 62 * s);
-    f.lbwealth.SetTop(wide ? 504 * s : f.Imgwealth.Top() + 4);
-  } else {
-    f.lbwealth.SetLeft(wide ? 72 * s : 74 * s);
-    f.lbwealth.SetTop(wide ? 497 * s : f.Imgwealth.Top() + 4);
-  }
-}
-
 void PlaceEnteringDisplay(Client& c) {
   MainForm& f = c.Main();
   const double s = c.settings.g_sngScaleX;
@@ -146,18 +130,8 @@ void Seating(Client& c, const GameMessage& msg) {
       f.WebBrowser2.SetHeight(2 * f.ImgShuffle.Height());
       f.WebBrowser2.SetWidth(f.ImgShuffle.Width());
       if (msg[kShowWaitPage] == 1) {
-        f.ImgShuffle.SetVisible(true);
-        f.ImgShuffle.ZOrder(0);
-        f.LblShuffle.SetVisible(true);
-        f.LblShuffle.ZOrder(0);
-        f.TimerShuffle.SetInterval(300);
-        f.TimerShuffle.SetEnabled(true);
-        f.LblShuffle.SetCaption(g.g_sShuffleTexts[0]);
-        c.session.g_bWaitPageShown = true;
-        g.g_nShuffleTextIdx = 0;
-        NavigatePane(c, f.WebBrowser2, g.g_sWaitPageUrl);
-        f.WebBrowser2.ZOrder(0);
-        f.WebBrowser2.SetVisible(true);
+        StartSeatShuffleWait(c);
+        c.session.g_bEnteringGame = true;  // the ready step still has the shuffle wait to show
       }
     }
   }

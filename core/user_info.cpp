@@ -57,22 +57,11 @@ int DecimalDigit(const std::string& ch) {
   return ch[0] - '0';
 }
 
-// The badge's font and place follow the width of the number, at each scale.
 void ShowWealthBadge(Client& c) {
   MainForm& f = c.Main();
-  const double sx = c.settings.g_sngScaleX;
-  const double sy = c.settings.g_sngScaleY;
   const std::int32_t shown = MinPositiveOfFour(c);
   f.lbwealth.SetCaption(vb::CStr(shown));
-  const bool wide = shown >= 100;
-  f.lbwealth.SetFontSize(wide ? 13 : 14);
-  if (sx >= 1) {
-    f.lbwealth.SetLeft(wide ? 58 * sx : 62 * sx);
-    f.lbwealth.SetTop(wide ? 504 * sy : f.Imgwealth.Top() + 4);
-  } else {
-    f.lbwealth.SetLeft(wide ? 72 * sx : 74 * sx);
-    f.lbwealth.SetTop(wide ? 497 * sy : f.Imgwealth.Top() + 4);
-  }
+  PlaceWealthLabel(c, shown);
   f.Imgwealth.SetVisible(true);
   f.lbwealth.SetVisible(true);
 }
@@ -125,6 +114,21 @@ void ParseUserInfo(UserRecord& user, const GameMessage& msg) {
   user.title = RecordPairText(msg, kTitle, kTitle + 23);
   user.voicePart1 = RecordGbkText(msg, kVoicePart1, kVoicePart1 + 7);
   user.voicePart2 = RecordGbkText(msg, kVoicePart2, kVoicePart2 + 7);
+}
+
+void PlaceWealthLabel(Client& c, std::int32_t value) {
+  MainForm& f = c.Main();
+  const double sx = c.settings.g_sngScaleX;
+  const double sy = c.settings.g_sngScaleY;
+  const bool wide = value > 99;
+  f.lbwealth.SetFontSize(wide ? 13 : 14);
+  if (sx >= 1) {
+    f.lbwealth.SetLeft(wide ? 58 * sx : 62 * sx);
+    f.lbwealth.SetTop(wide ? 504 * sy : f.Imgwealth.Top() + 4);
+  } else {
+    f.lbwealth.SetLeft(wide ? 72 * sx : 74 * sx);
+    f.lbwealth.SetTop(wide ? 497 * sy : f.Imgwealth.Top() + 4);
+  }
 }
 
 std::int32_t MinPositiveOfFour(const Client& c) {

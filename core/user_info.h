@@ -15,6 +15,9 @@ class Client;
 // 0x80 or more is a run-time error.
 void ParseUserInfo(UserRecord& user, const GameMessage& msg);
 
+// The badge's number takes its font and place from its width, at each scale.
+void PlaceWealthLabel(Client& c, std::int32_t value);
+
 // The smallest of the four positions' multipliers that is above 0; 0 when none is.
 std::int32_t MinPositiveOfFour(const Client& c);
 

@@ -1,10 +1,13 @@
 // The base of the table's secondary windows.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/forms/forms.h"
+#include "platform/resources/resources.h"
 
 namespace kavo {
 
@@ -20,5 +23,19 @@ class ClientForm : public forms::Form {
  private:
   Client* client_;
 };
+
+// A picture of a window's design, by its name ("frmExit.Picture"); none when the art lacks it.
+inline PicturePtr DesignPicture(std::string_view name) {
+  auto picture = LoadFormPicture(name);
+  return picture ? std::make_shared<const Picture>(std::move(*picture)) : nullptr;
+}
+
+// A dialog's picture button: borderless, as large as its picture, with the hand cursor.
+inline void DesignPictureButton(forms::PictureBox& button, double left, double top) {
+  button.SetBorderStyle(0);
+  button.SetAutoSize(true);
+  button.SetMousePointer(forms::kPointerHand);
+  button.Move(left, top);
+}
 
 }  // namespace kavo

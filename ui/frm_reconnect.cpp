@@ -25,24 +25,12 @@ constexpr VbColor kTextColour = VbRgb(255, 255, 192);
 constexpr const char* kSecondsSuffix = " 秒后自动重连";
 constexpr const char* kNetworkGone = "网络已断开,请退出大厅重新登陆游戏";
 
-PicturePtr FormPicture(const char* name) {
-  auto picture = LoadFormPicture(name);
-  return picture ? std::make_shared<const Picture>(std::move(*picture)) : nullptr;
-}
-
 void DesignLabel(Label& label, double left, double top, double width, double height, double points) {
   label.SetBackStyle(kBackTransparent);
   label.SetAlignment(kAlignCenter);
   label.SetFont(StdFont{.Name = "宋体", .Size = points, .Bold = true});
   label.SetForeColor(kTextColour);
   label.Move(left, top, width, height);
-}
-
-void DesignButton(PictureBox& button, double left, double top) {
-  button.SetBorderStyle(0);
-  button.SetAutoSize(true);
-  button.SetMousePointer(kPointerHand);
-  button.Move(left, top);
 }
 
 }  // namespace
@@ -52,7 +40,7 @@ frmReconnect::frmReconnect(Desktop& desktop, Client& client) : ClientForm(deskto
   SetShowInTaskbar(false);
   SetScaleMode(kScalePixels);
   Move(0, 0, kWidthPx * kTwipsPerPixel, kHeightPx * kTwipsPerPixel);
-  SetPicture(FormPicture("frmReconnect.Picture"));
+  SetPicture(DesignPicture("frmReconnect.Picture"));
 
   TimerReconnect.SetInterval(1);
   TimerReconnect.SetEnabled(false);
@@ -62,8 +50,8 @@ frmReconnect::frmReconnect(Desktop& desktop, Client& client) : ClientForm(deskto
   lbReconnect.SetCaption("发现网络断开，需要重连吗？");
   DesignLabel(lbTime, 8, 88, 257, 22, 12);
   lbTime.SetCaption(std::string("10") + kSecondsSuffix);
-  DesignButton(pbReconnect, 40, 136);
-  DesignButton(pbCancel, 168, 136);
+  DesignPictureButton(pbReconnect, 40, 136);
+  DesignPictureButton(pbCancel, 168, 136);
 
   TimerReconnect.OnTimer = [this] { TimerReconnect_Timer(); };
   TimerCount.OnTimer = [this] { TimerCount_Timer(); };

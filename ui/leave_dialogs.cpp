@@ -24,29 +24,17 @@ constexpr VbColor kTextColour = VbRgb(255, 255, 192);
 // Shown in place of the background while the wait page is up.
 constexpr VbColor kPlainBackground = VbRgb(212, 208, 200);
 
-PicturePtr FormPicture(const char* name) {
-  auto picture = LoadFormPicture(name);
-  return picture ? std::make_shared<const Picture>(std::move(*picture)) : nullptr;
-}
-
 void DesignWindow(Form& w, int widthPx, int heightPx, const char* picture) {
   w.SetBorderStyle(kBorderNone);
   w.SetShowInTaskbar(false);
   w.SetScaleMode(kScalePixels);
   w.Move(0, 0, widthPx * kTwipsPerPixel, heightPx * kTwipsPerPixel);
-  w.SetPicture(FormPicture(picture));
+  w.SetPicture(DesignPicture(picture));
 }
 
 void DesignImage(Image& image, const char* picture, double left, double top, double width, double height) {
-  image.SetPicture(FormPicture(picture));
+  image.SetPicture(DesignPicture(picture));
   image.Move(left, top, width, height);
-}
-
-void DesignButton(PictureBox& button, double left, double top) {
-  button.SetBorderStyle(0);
-  button.SetAutoSize(true);
-  button.SetMousePointer(kPointerHand);
-  button.Move(left, top);
 }
 
 void ShowButtonPicture(Client& c, PictureBox& button, int picture, const char* tag) {
@@ -80,8 +68,8 @@ frmExit::frmExit(Desktop& desktop, Client& client) : ClientForm(desktop, client,
   Image_exit2.SetVisible(false);
   DesignImage(Image_exit3, "frmExit.Image_exit3", 20, 30, 281, 70);
   Image_exit3.SetVisible(false);
-  DesignButton(pbCloseMe, 52, 128);
-  DesignButton(pbCancel, 194, 128);
+  DesignPictureButton(pbCloseMe, 52, 128);
+  DesignPictureButton(pbCancel, 194, 128);
   pbCloseMe.OnMouseMove = [this](int, int, double, double) { pbCloseMe_MouseMove(); };
   pbCancel.OnMouseMove = [this](int, int, double, double) { pbCancel_MouseMove(); };
   pbCloseMe.OnClick = [this] { pbCloseMe_Click(); };
