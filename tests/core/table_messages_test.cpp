@@ -83,6 +83,21 @@ class TableMessagesTest : public DispatchTest {
     c().game.g_nSeatedUsers = 4;
   }
 
+  // A new client with everyone seated, and nothing recorded yet.
+  void FreshTable() {
+    FreshClient();
+    seamCalls.clear();
+    seamCallsWithArgs.clear();
+    plugin->calls.clear();
+    SeatEveryone();
+  }
+
+  void Connect() {
+    f.socket->Connect("game.example", 5000);
+    f.socket->AcceptConnect();
+    f.socket->ClearSent();
+  }
+
   bool Seated(int p) const {
     Client& cl = const_cast<TableMessagesTest*>(this)->c();
     return !cl.table.custom[p].name.empty() && !cl.Main().Nid.At(p).Caption().empty() && cl.Main().Tou.At(p).Picture() &&
@@ -106,10 +121,7 @@ TEST_F(TableMessagesTest, SeatingPreparesTheEnteringDisplayOnceAndShowsTheWaitPa
                  Case{"already prepared", false, false, 1, 1, false, false},
                  Case{"spectator", true, true, 1, 1, false, false}}) {
     SCOPED_TRACE(k.name);
-    FreshClient();
-    seamCalls.clear();
-    seamCallsWithArgs.clear();
-    plugin->calls.clear();
+    FreshTable();
     MainForm& m = c().Main();
     c().game.g_bTimeLimit = k.timeLimit;
     c().session.g_bSpectator = k.spectator;
@@ -170,10 +182,7 @@ TEST_F(TableMessagesTest, SeatingKeepsTheWealthBadgeWithItsFontAndPlaceAtBothSca
                  Case{"no multiplier room ignores the value", 1.0f, 0, 50, 0, false, 0, 0, 0},
                  Case{"a 0 ends the badge", 1.0f, 7, 0, 0, false, 0, 0, 0}}) {
     SCOPED_TRACE(k.name);
-    FreshClient();
-    seamCalls.clear();
-    seamCallsWithArgs.clear();
-    plugin->calls.clear();
+    FreshTable();
     MainForm& m = c().Main();
     c().settings.g_sngScaleX = c().settings.g_sngScaleY = k.scale;
     c().game.isWealthMutiple = k.before;
@@ -231,18 +240,13 @@ TEST_F(TableMessagesTest, CoinsTooLowForOtherSeatsWritesALinePerSeatAndLeavesThe
                  Case{"seat 4", 0x04, {"玩家nickbob金币不够，退出游戏！"}},
                  Case{"no seat", 0x00, {"earlier"}}}) {
     SCOPED_TRACE(k.name);
-    FreshClient();
-    seamCalls.clear();
-    seamCallsWithArgs.clear();
-    plugin->calls.clear();
-    SeatEveryone();
+    FreshTable();
     MainForm& m = c().Main();
     m.Sysmsg.At(0).AddItem("earlier");
     m.ImgShuffle.SetVisible(true);
     c().session.g_bEnteringGame = true;
     c().game.g_bInGame = c().game.g_bTablePrepared = true;
-    f.socket->Connect("game.example", 5000);
-    f.socket->AcceptConnect();
+    Connect();
     GameMessage low = TableState(3);
     low.SetSeatMask(k.seats);
     ASSERT_FALSE(Dispatch(low));
@@ -268,15 +272,9 @@ TEST_F(TableMessagesTest, CoinsTooLowForTheOwnSeatEmptiesTheTableClosesTheLinkAn
                  Case{"allowance", 0x02, 0, "您的金币不够，请领取低保或充值后继续游戏！", true, false},
                  Case{"a settlement waits", 0x00, 1, "您的金币不够，请领取低保或充值后继续游戏！", false, true}}) {
     SCOPED_TRACE(k.name);
-    FreshClient();
-    seamCalls.clear();
-    seamCallsWithArgs.clear();
-    plugin->calls.clear();
-    SeatEveryone();
+    FreshTable();
     MainForm& m = c().Main();
-    f.socket->Connect("game.example", 5000);
-    f.socket->AcceptConnect();
-    f.socket->ClearSent();
+    Connect();
     m.TimerKeepAlive.SetEnabled(true);
     c().sched.g_vReadyCountdown = true;
     c().sched.g_vWatchLink = true;
@@ -342,13 +340,9 @@ TEST_F(TableMessagesTest, TheLeaveNoticeShowsTheServersTextOverTheTableAfterTwoS
                  Case{"a lead byte at 215", {{16, 'a'}, {17, 'a'}}, false, false, ""},
                  Case{"fast silent", {{16, 'q'}}, true, false, "q"}}) {
     SCOPED_TRACE(k.name);
-    FreshClient();
-    seamCalls.clear();
-    seamCallsWithArgs.clear();
-    plugin->calls.clear();
+    FreshTable();
     MainForm& m = c().Main();
-    f.socket->Connect("game.example", 5000);
-    f.socket->AcceptConnect();
+    Connect();
     c().session.g_bFastSilent = k.fastSilent;
     m.SetWindowState(k.minimised ? forms::kWindowMinimized : forms::kWindowNormal);
     GameMessage notice = Record(msg::kLeaveNotice);
@@ -403,11 +397,7 @@ TEST_F(TableMessagesTest, TheLeaverIsFoundByAccountAsTheAntiCheatRoomSendsIt) {
                  Case{"byte 16 of 1 in an anti-cheat room names nobody", "\x01lice", 1, -1},
                  Case{"an unknown account", "zed", 0, -1}}) {
     SCOPED_TRACE(k.name);
-    FreshClient();
-    seamCalls.clear();
-    seamCallsWithArgs.clear();
-    plugin->calls.clear();
-    SeatEveryone();
+    FreshTable();
     c().table.custom[DisplayPosition(4, 1)].name = "blice";
     GameMessage left = Record(msg::kUserLeft);
     for (std::size_t i = 0; i < k.bytes.size(); ++i) left[16 + i] = static_cast<std::uint8_t>(k.bytes[i]);
@@ -437,11 +427,7 @@ TEST_F(TableMessagesTest, ALeaveDuringAHandClearsTheSeatGivesUpTheHandAndStartsT
   };
   for (Case k : {Case{"15 s", 0, false, 15}, Case{"10 s", 1, false, 10}, Case{"fast silent", 1, true, 1}}) {
     SCOPED_TRACE(k.name);
-    FreshClient();
-    seamCalls.clear();
-    seamCallsWithArgs.clear();
-    plugin->calls.clear();
-    SeatEveryone();
+    FreshTable();
     f.loop.SetDaySeconds(9 * 3600 + 5 * 60 + 3.4);
     MainForm& m = c().Main();
     const int bob = DisplayPosition(4, 1);
@@ -544,11 +530,7 @@ TEST_F(TableMessagesTest, AReadyUserShowsTheMarkAndThreeMarksBeforeTheFirstDealP
                  Case{"an emptied name line", "carol", 1, 0, {1, 2}, true, -1, false},
                  Case{"after a deal", "carol", 1, 1, {1, 2}, false, 3, false}}) {
     SCOPED_TRACE(k.name);
-    FreshClient();
-    seamCalls.clear();
-    seamCallsWithArgs.clear();
-    plugin->calls.clear();
-    SeatEveryone();
+    FreshTable();
     MainForm& m = c().Main();
     for (int p = 0; p < 4; ++p) m.OK.At(p).SetVisible(false);
     for (int p : k.marksBefore) m.OK.At(p).SetVisible(true);
