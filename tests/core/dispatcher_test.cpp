@@ -320,7 +320,12 @@ TEST_F(DispatcherTest, AFailingHandlingRestoresTheLobbyAndEndsTheClient) {
          c().Main().Cash.Unload(1);
        },
        coinsForPosition1},
-      {"a routine that a handling calls", [&] { failingSeam = "HandleTableState"; }, Record(16)},
+      {"a routine that a handling calls",
+       [&] {
+         PluginState(1);
+         failingSeam = "CloseGameDll";
+       },
+       Record(22)},
       {"a user message whose login count does not fit", [] {}, badUser},
       {"the plug-in said to be up has no object", [&] { PluginState(1, false); }, Record(44)},
       {"the plug-in fails the call",

@@ -171,11 +171,7 @@ class HeldUserLeftTest : public SchedulerTest {
     c.props.g_bPropEndMsg = dllState > 0;  // the plug-in's end-of-hand message is in
     bool boardAtUserLeft = false;
     int historyRowsAtUserLeft = -1;
-    standIn = [&](std::string_view name, const std::vector<std::string>&) {
-      if (name != "HandleUserLeft") return;
-      boardAtUserLeft = c.forms.Score.IfLoaded() && c.forms.Score->Visible();
-      historyRowsAtUserLeft = c.forms.Hero->Num.ListCount();
-    };
+    c.Main().TimerKeepAlive.SetEnabled(false);
     Connect();
     Arrive({Record(9, 1), Record(21, 0x21), Record(19, 0x19), Record(9, 2), Record(9, 3), Record(9, 4)});
     std::vector<int> order;
@@ -183,12 +179,17 @@ class HeldUserLeftTest : public SchedulerTest {
       const auto before = c.net.g_CheckBytes;
       Tick();
       if (c.net.g_CheckBytes != before) order.push_back(c.net.g_CheckBytes[0]);
+      // One record a tick: the board as the UserLeft found it.
+      if (c.net.g_CheckBytes != before && c.net.g_CheckBytes[0] == 0x21) {
+        boardAtUserLeft = c.forms.Score.IfLoaded() && c.forms.Score->Visible();
+        historyRowsAtUserLeft = c.forms.Hero->Num.ListCount();
+      }
     }
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 0x21, 0x19}));
     EXPECT_TRUE(boardAtUserLeft);
     EXPECT_EQ(historyRowsAtUserLeft, 1);
     EXPECT_EQ(c.forms.Hero->Num.ListCount(), 1);
-    EXPECT_EQ(CountCalls("HandleUserLeft"), 1);
+    EXPECT_TRUE(c.Main().TimerKeepAlive.Enabled());  // the UserLeft ran
     EXPECT_EQ(ScriptedPlugin::CallsOf(*plugin, "InitShowEnd").size(), dllState > 0 ? 1u : 0u);
     EXPECT_EQ(ScriptedPlugin::CallsOf(*plugin, "InitShowNext").size(), dllState > 0 ? 1u : 0u);
     EXPECT_EQ(c.net.g_lRecvRead, c.net.g_lRecvWrite);
