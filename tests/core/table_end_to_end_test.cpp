@@ -1,6 +1,7 @@
 // The table's seating messages with the built program against the scripted game server: the
 // server's leave notice keeps the link, the own seat out of coins closes it without a Leave
-// record while the program stays up, and the user's own account leaving ends the program.
+// record while the program stays up, and the user's own account leaving ends the program; a
+// spectator is told of any leave and the program ends.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -77,6 +78,19 @@ TEST_F(TableEndToEnd, TheOwnAccountLeavingEndsTheProgram) {
   left[18] = 'c';
   server.Send(left);
   EXPECT_EQ(client->Wait(kLimitMs), 0) << client->Stderr();
+}
+
+TEST_F(TableEndToEnd, ASpectatorIsToldOfAnyLeaveAndEnds) {
+  peers::GameServerPeer server;
+  // A line that ends with the watched seat's value instead of "$" is a spectator's.
+  auto client = StartClient("acc$key$127.0.0.1$" + std::to_string(server.Port()) + "$Room$12345");
+  SeatTheUser(server, *client);
+  ASSERT_TRUE(client->Running()) << client->Stderr();
+  peers::Record left = ServerRecord(21, 0, 0x15);
+  left[16] = 'z';
+  server.Send(left);
+  EXPECT_EQ(client->Wait(kLimitMs), 0) << client->Stderr();
+  EXPECT_NE(client->Stderr().find("有用户退出，旁观结束！"), std::string::npos) << client->Stderr();
 }
 
 }  // namespace
