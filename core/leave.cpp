@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "cardplay/hand_model.h"
+#include "cardplay/hand_record.h"
 #include "core/client.h"
 #include "core/lobby_link.h"
 #include "core/scheduler.h"
@@ -25,7 +26,6 @@ constexpr float kLeaveTableBlockSeconds = 2.0f;
 // must not hold the reset for ever.
 constexpr int kCloseWaitLimitMs = 1000;
 constexpr int kAceMarks = 8;
-constexpr const char* kPastHandsFile = "info.yq";
 constexpr const char* kReconnecting = "正在重新连接服务器...";
 
 // Every task of the scheduler and both of its timers stop.
@@ -90,7 +90,7 @@ void EmptySeats(Client& c) {
 
 void EmptyBoards(Client& c) {
   MainForm& m = c.Main();
-  const std::string pastHands = c.process().AppPath() + "/" + kPastHandsFile;
+  const std::string pastHands = HandRecordPath(c);
   for (int p = 0; p < kSeatCount; ++p) {
     Hero& hero = *c.forms.Hero;
     hero.Tou.At(p).SetPicture(nullptr);
@@ -105,7 +105,7 @@ void EmptyBoards(Client& c) {
     score.State.At(p + 4).Clear();
     score.Hide();
     At(c.game.g_dblSessionTotal, p) = 0;
-    if (FileExists(pastHands, kPastHandsFile)) {
+    if (FileExists(pastHands, std::filesystem::path(pastHands).filename().string())) {
       std::error_code ec;
       std::filesystem::remove(pastHands, ec);
     }

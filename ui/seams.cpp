@@ -1,11 +1,12 @@
 // Handlers of the table window whose behaviour is not built yet. Callers already call them at
-// their places, so nothing moves when they are filled in; until then they do nothing.
+// their places, so nothing moves when they are filled in; until then each only reports its call
+// to the probe.
 #include "core/client.h"
 #include "ui/table_handlers.h"
 
 namespace kavo {
 
 void Pic1_KeyDown(Client& c, int keyCode, int shift) { c.seams.Called("Pic1_KeyDown", keyCode, shift); }
-void AnNiu_Click(Client&, int) {}
+void AnNiu_Click(Client& c, int index) { c.seams.Called("AnNiu_Click", index); }
 
 }  // namespace kavo
