@@ -27,7 +27,6 @@ constexpr std::size_t kTextLastStart = 215;  // no character starts later; a lea
 constexpr std::int16_t kHistoryCells = 44;
 constexpr int kTickerChars = 45;
 constexpr std::int16_t kChatBlinks = 8;
-constexpr long kFullVolume = 3000;
 
 // The voice folder's file for the phrase; a name the record cannot make safely plays nothing.
 void PlayChatVoice(Client& c, const UserRecord& sender, const GameMessage& msg) {

@@ -27,7 +27,7 @@ void DealCardToHand(Client& c, GameMessage& msg, std::int16_t) {
   if (c.settings.g_bEffectsOn) {
     c.settings.g_sSoundToPlay = ProgramFile(c, "\\..\\common\\voices\\sys010.wav");
     PlaySound(c, c.settings.g_sSoundToPlay, false, 0);
-    SetSoundVolume(c, 3000);
+    SetSoundVolume(c, kFullVolume);
   }
 
   // 2.

@@ -23,7 +23,6 @@ constexpr int kMaxPlayCards = 12;
 // Image indexes of a seat's plays stop here; a play reaching it shows only the cards before it.
 constexpr int kPlayImageEnd = 11;
 constexpr int kFrames = 4;
-constexpr long kSoundVolume = 3000;
 
 // A special play (kind 10..12) is announced by the seat's voice now and an effect half a second
 // later; every other play has one effect.
@@ -33,7 +32,7 @@ void PlayPlaySounds(Client& c, int p, std::uint8_t kind) {
     if (!s.g_bEffectsOn) return;
     s.g_sSoundToPlay = s.g_sVoicePath + "sys070.wav";
     PlaySound(c, s.g_sSoundToPlay, false, p);
-    SetSoundVolume(c, kSoundVolume);
+    SetSoundVolume(c, kFullVolume);
     return;
   }
   c.process().Random().RandomizeTimer(c.loop().TimerSeconds());
@@ -52,7 +51,7 @@ void PlayPlaySounds(Client& c, int p, std::uint8_t kind) {
   }
   if (s.g_bEffectsOn && !s.g_sSoundToPlay.empty()) {
     PlaySound(c, s.g_sSoundToPlay, false, p);
-    SetSoundVolume(c, kSoundVolume);
+    SetSoundVolume(c, kFullVolume);
   }
   s.g_nDelayedSoundPos = static_cast<std::int16_t>(p);
   c.Main().TimerMusic.SetEnabled(true);

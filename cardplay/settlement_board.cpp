@@ -362,7 +362,7 @@ void ShowHandSettlement(Client& c) {
       c.settings.g_sSoundToPlay = ProgramFile(
           c, t.g_dblSeatHandScore[0] > 0 ? "\\..\\common\\pk\\sys121.wav" : "\\..\\common\\pk\\sys150.wav");
       PlaySound(c, c.settings.g_sSoundToPlay, false, 0);
-      SetSoundVolume(c, 3000);
+      SetSoundVolume(c, kFullVolume);
     });
   }
   // 12.

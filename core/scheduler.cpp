@@ -34,7 +34,6 @@ inline constexpr int kF1 = 112;
 inline constexpr std::uint8_t kPropMessageCode = 45;
 inline constexpr int kPropKindA = 129;
 inline constexpr int kPropKindB = 386;
-inline constexpr long kTickVolume = 3000;
 inline constexpr forms::VbColor kClockRed = 255;
 inline constexpr forms::VbColor kClockGreen = 65280;
 inline constexpr std::int32_t kRecord = static_cast<std::int32_t>(kRecordSize);
@@ -58,7 +57,7 @@ void SetAnNiuPicture(Client& c, int button, int item) {
 
 void PlayWarningTick(Client& c) {
   PlaySound(c, At(c.settings.g_sSoundFiles, 6), false, 0);
-  SetSoundVolume(c, kTickVolume);
+  SetSoundVolume(c, kFullVolume);
 }
 
 void ShowCountdown(Client& c, int redBelow) {

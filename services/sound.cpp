@@ -14,7 +14,6 @@ constexpr std::array<const char*, 6> kMusicFiles = {
     "\\..\\common\\music\\xipai.wav",   "\\..\\common\\music\\zhise.wav", "\\..\\common\\music\\tishi.wav",
 };
 constexpr const char* kVoiceFolder = "\\..\\common\\kalun\\";
-constexpr long kFullVolume = 3000;
 
 }  // namespace
 

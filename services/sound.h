@@ -8,6 +8,9 @@ namespace kavo {
 
 class Client;
 
+// The loudest setting of SetSoundVolume: the file's own level.
+inline constexpr long kFullVolume = 3000;
+
 void InitSoundFiles(Client& c);
 void InitSound(Client& c);
 void PlaySound(Client& c, const std::string& file, bool loop, long position);

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
-constexpr long kFullVolume = 3000;
 
 void PlayClickSound(Client& c, const char* literal) {
   if (!c.settings.g_bEffectsOn) return;

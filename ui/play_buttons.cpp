@@ -28,7 +28,6 @@ constexpr int kPassButton = 2;
 constexpr int kSortButton = 3;
 constexpr int kPrevTrickButton = 4;
 constexpr int kLowerButton = 5;
-constexpr long kFullVolume = 3000;
 
 // The ShowAce record's fields.
 namespace show_ace {

@@ -106,7 +106,7 @@ void VosSet::SwitchOption(int option) {
       } else {
         s.g_bMusicOn = true;
         PlaySound(c, At(s.g_sSoundFiles, 1), true, 0);
-        SetSoundVolume(c, 3000);
+        SetSoundVolume(c, kFullVolume);
       }
       ShowSwitch(0, s.g_bMusicOn);
       break;
