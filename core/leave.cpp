@@ -133,6 +133,26 @@ void HandTableBackToLobby(Client& c) {
   ResetTable(c);
 }
 
+void ReturnToLobby(Client& c) {
+  if (!c.bus().FindWindow(c.session.g_sLobbyTitle)) c.process().EndNow();
+  c.Main().SetWindowState(kWindowMinimized);
+  RestoreLobbyWindow(c);
+}
+
+void ResetAndReturnToLobby(Client& c) {
+  c.game.g_bTablePrepared = false;
+  ResetSession(c);
+  ResetHands(c);
+  ResetTable(c);
+  ReturnToLobby(c);
+}
+
+void CentreOverTableWindow(Client& c, Form& w) {
+  const MainForm& m = c.Main();
+  w.SetTop(m.Top() + (m.Height() - w.Height()) / 2);
+  w.SetLeft(m.Left() + (m.Width() - w.Width()) / 2);
+}
+
 void ShowNoticeOverTable(Client& c, Form& notice) {
   MainForm& m = c.Main();
   notice.SetWindowPos(kHwndTopmost, 0, 0, 0, 0, kSwpNoSize | kSwpNoMove);

@@ -31,6 +31,15 @@ bool FileExists(const std::string& path, const std::string& name);
 // The table goes back to the lobby: minimised, the lobby restored, the session and the table reset.
 void HandTableBackToLobby(Client& c);
 
+// Back to the lobby when it is still there (the table minimised, the lobby restored); without it
+// the client has nothing to return to and ends.
+void ReturnToLobby(Client& c);
+// The table is left for the lobby: the session, the hands and the table reset, then ReturnToLobby.
+void ResetAndReturnToLobby(Client& c);
+
+// Centres a window over the table window, top first.
+void CentreOverTableWindow(Client& c, forms::Form& w);
+
 // Makes a notice topmost (size kept), centres it over the table window and shows it.
 void ShowNoticeOverTable(Client& c, forms::Form& notice);
 

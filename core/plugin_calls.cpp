@@ -20,4 +20,14 @@ void PluginRecState(Client& c, bool connected) {
   c.props.g_PropPlugin.Call("rec_state", args);
 }
 
+void PluginSetBankState(Client& c, std::int16_t state) {
+  std::vector<com::Variant> args{com::Variant(state)};
+  c.props.g_PropPlugin.Call("setbankstate", args);
+}
+
+void PluginSetKeyDown(Client& c, std::int16_t keyCode) {
+  std::vector<com::Variant> args{com::Variant(keyCode)};
+  c.props.g_PropPlugin.Call("SetKeyDown", args);
+}
+
 }  // namespace kavo

@@ -3,6 +3,8 @@
 // as a call through an object variable that is Nothing is.
 #pragma once
 
+#include <cstdint>
+
 #include "core/game_message.h"
 
 namespace kavo {
@@ -14,5 +16,9 @@ class Client;
 void PluginRecMsg(Client& c, GameMessage& msg);
 // rec_state(3, connected): tells the plug-in whether the client's link to the server stands.
 void PluginRecState(Client& c, bool connected);
+// setbankstate(state): 2 as one of the plug-in's own views gives way to a window of the table.
+void PluginSetBankState(Client& c, std::int16_t state);
+// SetKeyDown(key): a function key pressed at the table.
+void PluginSetKeyDown(Client& c, std::int16_t keyCode);
 
 }  // namespace kavo

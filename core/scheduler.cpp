@@ -275,6 +275,13 @@ void TurnClock(Client& c) {
 
 }  // namespace
 
+void QueueReady(Client& c) {
+  GameMessage ready(msg::kTableState);
+  ready.SetSeatMask(c.table.custom[0].seatMask);
+  ready.SetSubCode(1);
+  QueueSendMsg(c, ready);
+}
+
 void StartSeatShuffleWait(Client& c) {
   MainForm& m = c.Main();
   m.ImgShuffle.SetVisible(true);
@@ -311,10 +318,7 @@ void ReadyClock(Client& c) {
     ResetHandsAndQueue(c);
     g.g_bTablePrepared = true;
   }
-  GameMessage ready(msg::kTableState);
-  ready.SetSeatMask(c.table.custom[0].seatMask);
-  ready.SetSubCode(1);
-  QueueSendMsg(c, ready);
+  QueueReady(c);
   if (c.session.g_bEnteringGame && g.g_bSeatShuffle) StartSeatShuffleWait(c);
   s.g_vReadyCountdown = false;
 }

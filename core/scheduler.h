@@ -10,6 +10,8 @@ void TimerBong_Timer(Client& c);
 void TimerKeepAlive_Timer(Client& c);
 // Blocks the thread; nothing is dispatched meanwhile.
 void SleepSeconds(Client& c, float sec);
+// Queues the Ready record: code 16 with the own seat and sub-code 1.
+void QueueReady(Client& c);
 // Shows the seat-shuffle notice with its cycling caption and the wait page over it.
 void StartSeatShuffleWait(Client& c);
 // Pump pending events until the time has passed.

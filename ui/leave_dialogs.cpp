@@ -42,13 +42,6 @@ void ShowButtonPicture(Client& c, PictureBox& button, int picture, const char* t
   button.SetTag(tag);
 }
 
-// Back to the lobby when it is still there; without it the client has nothing to return to.
-void BackToLobby(Client& c) {
-  if (!c.bus().FindWindow(c.session.g_sLobbyTitle)) c.process().EndNow();
-  c.Main().SetWindowState(kWindowMinimized);
-  RestoreLobbyWindow(c);
-}
-
 void CloseRunningPlugin(Client& c) {
   if (c.props.Prop_GameDllState > 0) {
     int code = 0;
@@ -115,11 +108,7 @@ void frmExit::pbCloseMe_Click() {
     c.sched.g_vWatchTick = 0;
     SendLeaveTable(c);
   }
-  c.game.g_bTablePrepared = false;
-  ResetSession(c);
-  ResetHands(c);
-  ResetTable(c);
-  BackToLobby(c);
+  ResetAndReturnToLobby(c);
   c.forms.frmExit.Unload();
 }
 
@@ -168,7 +157,7 @@ void frmOtherExit::imgOK_Click() {
   ResetTable(c);
   CloseRunningPlugin(c);
   c.forms.frmOtherExit.Unload();
-  BackToLobby(c);
+  ReturnToLobby(c);
 }
 
 void frmOtherExit::imgCancel_Click() {

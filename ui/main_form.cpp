@@ -9,6 +9,7 @@
 #include "ui/information.h"
 #include "ui/play_buttons.h"
 #include "ui/table_handlers.h"
+#include "ui/table_keys.h"
 #include "ui/talk.h"
 #include "ui/window_link.h"
 
@@ -97,6 +98,8 @@ void MainForm::SetUpDesign() {
   SetBorderStyle(kBorderNone);
   SetWindowState(kWindowMinimized);
   Move(0, 0, 15360, 11520);
+  // The window sees every key before the chat box or the table surface does.
+  SetKeyPreview(true);
   // The table measures in pixels before its pictures come, so the images sized by their pictures
   // (the two bars) are as large as those pictures in pixels.
   Pic1.SetScaleMode(kScalePixels);
@@ -186,6 +189,10 @@ void MainForm::WireEvents() {
   imgword1.OnClick = [this] { imgword1_Click(*client_); };
   imgword2.OnClick = [this] { imgword2_Click(*client_); };
   TimerChat.OnTimer = [this] { TimerChat_Timer(*client_); };
+  Chat.OnKeyDown = [this](int& keyCode, int shift) { Chat_KeyDown(*client_, keyCode, shift); };
+  Pic1.OnKeyDown = [this](int& keyCode, int shift) { Pic1_KeyDown(*client_, keyCode, shift); };
+  // The toolbar.
+  AnNiu.OnClick = [this](int i) { AnNiu_Click(*client_, i); };
   // The turn's and the hand's buttons, the call buttons, and the end of the previous-trick view.
   Operation.OnClick = [this](int i) { Operation_Click(*client_, i); };
   jiaoPai.OnClick = [this](int i) { jiaoPai_Click(*client_, i); };
@@ -200,5 +207,6 @@ void MainForm::Form_Load() { MainForm_Load(*client_); }
 void MainForm::Form_Activate() { MainForm_Activate(*client_); }
 void MainForm::Form_Resize() { MainForm_Resize(*client_); }
 void MainForm::Form_Unload(int& cancel) { MainForm_Unload(*client_, cancel); }
+void MainForm::Form_KeyDown(int& keyCode, int shift) { kavo::Form_KeyDown(*client_, keyCode, shift); }
 
 }  // namespace kavo

@@ -29,6 +29,7 @@ class MainForm : public forms::Form {
   void Form_Activate() override;
   void Form_Resize() override;
   void Form_Unload(int& cancel) override;
+  void Form_KeyDown(int& keyCode, int shift) override;
 
   // ---- Pictures and panes on the form ----
   // The animated-GIF player: its saved bag is empty and nothing loads it, so it shows nothing.

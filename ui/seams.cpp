@@ -6,7 +6,6 @@
 
 namespace kavo {
 
-void Pic1_KeyDown(Client& c, int keyCode, int shift) { c.seams.Called("Pic1_KeyDown", keyCode, shift); }
-void AnNiu_Click(Client& c, int index) { c.seams.Called("AnNiu_Click", index); }
+// None at present.
 
 }  // namespace kavo

@@ -95,7 +95,7 @@ void imgword1_Click(Client& c) {
 
 void imgword2_Click(Client& c) { imgword1_Click(c); }
 
-void Text1_KeyDown(Client& c, int keyCode, int /*shift*/) {
+bool AltThenC(Client& c, int keyCode) {
   auto& keys = c.chat.g_AltCKeys;
   if (keyCode == kKeyAlt) {
     keys[0] = 1;
@@ -104,10 +104,13 @@ void Text1_KeyDown(Client& c, int keyCode, int /*shift*/) {
   } else {
     keys = {0, 0};
   }
-  if (keys[0] == 1 && keys[1] == 1) {
-    keys = {0, 0};
-    c.forms.Talk->Hide();
-  }
+  if (keys[0] != 1 || keys[1] != 1) return false;
+  keys = {0, 0};
+  return true;
+}
+
+void Text1_KeyDown(Client& c, int keyCode, int /*shift*/) {
+  if (AltThenC(c, keyCode)) c.forms.Talk->Hide();
 }
 
 }  // namespace kavo

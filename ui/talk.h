@@ -22,7 +22,10 @@ void ShowTalk(Client& c);
 void Lbchat_Click(Client& c);
 void imgword1_Click(Client& c);
 void imgword2_Click(Client& c);
-// Alt then C (either order, nothing between) in the history hides it.
+// Follows the Alt-then-C sequence (either order, nothing between) over g_AltCKeys, which the
+// history and the table surface share; true when it is complete, which starts it anew.
+bool AltThenC(Client& c, int keyCode);
+// Alt then C in the history hides it.
 void Text1_KeyDown(Client& c, int keyCode, int shift);
 
 }  // namespace kavo

@@ -11,6 +11,7 @@
 #include "cardplay/own_play.h"
 #include "core/ad_pane.h"
 #include "platform/process/vb_convert.h"
+#include "platform/winmsg/messages.h"
 #include "services/sound.h"
 #include "tests/core/scheduler_fixture.h"
 #include "tests/support/wave_files.h"
@@ -229,24 +230,31 @@ class TimeOutTest : public ClockTest {
   }
 };
 
+// The limit presses the boss key on the table surface: automatic fast play, the table and the
+// lobby minimised; after it no time-out is counted until the table is shown again.
 TEST_F(TimeOutTest, TwoTimeOutsInARowSwitchToAutomaticPlayAndAPassBetweenStartsAgain) {
   struct Case {
     const char* steps;  // T a time-out, P the user passes
     int limit;
-    bool bossKey;
+    bool bossKey;       // already on before the first step
     int f1Presses;
     int countAfter;
   };
   const Case cases[] = {
-      {"T", 2, false, 0, 1},  {"TT", 2, false, 1, 2},  {"TPT", 2, false, 0, 1}, {"TTPT", 2, false, 1, 1},
-      {"TT", 0, false, 0, 2}, {"TT", 2, true, 0, 0},   {"T", 1, false, 1, 1},
+      {"T", 2, false, 0, 1},  {"TT", 2, false, 1, 2},   {"TTT", 2, false, 1, 2}, {"TPT", 2, false, 0, 1},
+      {"TTPT", 2, false, 1, 0}, {"TT", 0, false, 0, 2}, {"TT", 2, true, 0, 0},  {"T", 1, false, 1, 1},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.steps);
-    calls.clear();
+    lobbyGot.clear();
     c.sched.g_nTimeoutCount = 0;
-    c.sched.g_nTimeoutLimit = static_cast<std::int16_t>(k.limit);
     c.game.g_bBossKeyOn = k.bossKey;
+    c.sched.g_nTimeoutLimit = static_cast<std::int16_t>(k.limit);
+    // The table shown and out of automatic play (the window is not loaded here, so its restore
+    // handling does not run).
+    c.Main().SetWindowState(forms::kWindowNormal);
+    c.session.g_bAutoPlay = false;
+    c.session.g_bFastSilent = false;
     for (const char* s = k.steps; *s; ++s) {
       if (*s == 'T') {
         TimeOut();
@@ -256,7 +264,12 @@ TEST_F(TimeOutTest, TwoTimeOutsInARowSwitchToAutomaticPlayAndAPassBetweenStartsA
         Operation_Click(c, 2);
       }
     }
-    EXPECT_EQ(CountCalls("Pic1_KeyDown(112,0)"), k.f1Presses);
+    const bool pressed = k.f1Presses > 0;
+    EXPECT_EQ(static_cast<int>(std::count(lobbyGot.begin(), lobbyGot.end(), winmsg::SC_MINIMIZE)), k.f1Presses);
+    EXPECT_EQ(c.Main().WindowState() == forms::kWindowMinimized, pressed);
+    EXPECT_EQ(c.session.g_bAutoPlay, pressed);
+    EXPECT_EQ(c.session.g_bFastSilent, pressed);
+    EXPECT_EQ(c.game.g_bBossKeyOn, pressed || k.bossKey);
     EXPECT_EQ(c.sched.g_nTimeoutCount, k.countAfter);
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -59,9 +60,6 @@ TEST_F(PropsTaskTest, EachOutputTypeReachesItsPlace) {
       {"notice without text", Out(1, "", {}, Longs({200, 40, 10, 20})), {}},
       {"record", Out(2, "", com::Variant(record)), {}, true},
       {"short record", Out(2, "", com::Variant(com::Bytes(271))), {}},
-      {"key", Out(4, "113"), {"Pic1_KeyDown(113,0)"}},
-      {"key of no number", Out(4, "F1"), {"Pic1_KeyDown(0,0)"}},
-      {"key beyond 16 bits", Out(4, "70000"), {}},
       {"unknown type", Out(6, "1"), {}},
   };
   std::vector<long> geometryAtNotice, styleAtNotice;
@@ -88,6 +86,33 @@ TEST_F(PropsTaskTest, EachOutputTypeReachesItsPlace) {
   }
   EXPECT_EQ(geometryAtNotice, (std::vector<long>{200, 40, 10, 20}));
   EXPECT_EQ(styleAtNotice, (std::vector<long>{50, 60, 12, 255, 1}));
+}
+
+// The plug-in's key presses reach the table surface whether or not it has the focus: Esc opens
+// the leave confirmation, C after Alt shows the chat history, a text that is no number presses
+// key 0 (which ends the Alt-then-C sequence), and a number beyond 16 bits presses nothing.
+TEST_F(PropsTaskTest, AKeyPressReachesTheTableSurface) {
+  script->outputs = {Out(4, "27")};
+  Tick();
+  ASSERT_TRUE(c.forms.frmExit.IfLoaded());
+  EXPECT_TRUE(c.forms.frmExit->Visible());
+  c.forms.frmExit.Unload();
+
+  struct Case {
+    const char* text;
+    std::array<std::int16_t, 2> keysAfter;
+    bool historyShown;
+  };
+  for (Case k : {Case{"67", {0, 0}, true}, {"F1", {0, 0}, false}, {"70000", {1, 0}, false}}) {
+    SCOPED_TRACE(k.text);
+    c.forms.Talk.Unload();
+    c.chat.g_AltCKeys = {1, 0};
+    script->outputs = {Out(4, k.text)};
+    Tick();
+    EXPECT_EQ(c.chat.g_AltCKeys, k.keysAfter);
+    EXPECT_EQ(c.forms.Talk.IfLoaded() && c.forms.Talk->Visible(), k.historyShown);
+  }
+  EXPECT_TRUE(calls.empty());
 }
 
 // The plug-in's seat click makes the chat box's line a private remark to that seat, as a click on
