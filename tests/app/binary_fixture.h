@@ -61,11 +61,23 @@ class BinaryTest : public ::testing::Test {
     std::filesystem::remove_all(dir_, ec);
   }
 
-  // The client with this command line (none when empty), without a display.
-  std::unique_ptr<ChildProcess> StartClient(const std::string& line) {
+  // The built program copied into a program folder of the test's own, with the shared sound
+  // folders (soundDir) beside it as "..\common": what it keeps beside itself stays in the test's
+  // folder. Its path, for StartClient.
+  std::string ProgramInOwnFolder(const std::string& soundDir) {
+    const std::string app = dir_ + "/app";
+    std::filesystem::create_directories(app);
+    std::filesystem::copy_file(KAVO_BINARY, app + "/kavo");
+    std::filesystem::create_directory_symlink(soundDir, dir_ + "/common");
+    return app + "/kavo";
+  }
+
+  // The client (the built program, or the one given) with this command line (none when empty),
+  // without a display.
+  std::unique_ptr<ChildProcess> StartClient(const std::string& line, const std::string& program = KAVO_BINARY) {
     std::vector<std::string> args;
     if (!line.empty()) args.push_back(line);
-    return std::make_unique<ChildProcess>(KAVO_BINARY, args,
+    return std::make_unique<ChildProcess>(program, args,
                                           std::map<std::string, std::string>{{"QT_QPA_PLATFORM", "offscreen"},
                                                                              {"KAVO_RUNTIME_DIR", runtime_},
                                                                              {"XDG_RUNTIME_DIR", dir_},

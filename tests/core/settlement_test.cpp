@@ -4,6 +4,7 @@
 // seats, and two hands on the History board and in the file of past hands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,9 +12,13 @@
 #include "cardplay/hand_model.h"
 #include "cardplay/own_play.h"
 #include "core/client.h"
+#include "core/props_task.h"
 #include "platform/text/gbk.h"
+#include "services/sound.h"
+#include "services/sound_paths.h"
 #include "tests/cardplay/hand_fixture.h"
 #include "tests/core/dispatch_fixture.h"
+#include "tests/support/wave_files.h"
 
 namespace kavo {
 namespace {
@@ -351,7 +356,7 @@ TEST_F(SettlementTest, TwoHandsGiveTwoHistoryRowsWithRunningTotalsAndBothBoardsI
   EXPECT_EQ(board().ID.At(3).Caption(), "北堂");
 }
 
-TEST_F(SettlementTest, TheSystemLinesTheReadyClockAndTheEndSound) {
+TEST_F(SettlementTest, TheSystemLinesAndTheReadyClock) {
   c().settings.g_sngScaleX = c().settings.g_sngScaleY = 1.0f;
   c().game.g_bInGame = true;
   Deliver(Hand());
@@ -376,6 +381,55 @@ TEST_F(SettlementTest, TheSystemLinesTheReadyClockAndTheEndSound) {
   EXPECT_FALSE(c().sched.g_vReadyCountdown);
   EXPECT_FALSE(board().Visible());
   EXPECT_GT(board().State.At(1).ListCount(), 0);
+}
+
+TEST_F(SettlementTest, TheEndSoundPlaysOnceAtFullVolumeWithEffectsOn) {
+  const std::string lost = ProgramFile(c(), "\\..\\common\\pk\\sys150.wav");
+  const std::string won = ProgramFile(c(), "\\..\\common\\pk\\sys121.wav");
+  testing::WriteWave(lost, testing::Tone(400, 440));
+  testing::WriteWave(won, testing::Tone(400, 660));
+  struct Case {
+    bool effects;
+    double ownHandScore;  // nothing fills it: only the first case is what a table meets
+    std::vector<std::string> heard;
+  };
+  const Case cases[] = {
+      {true, 0, {"load " + lost, "play " + lost + " once", "volume " + lost + " 0"}},
+      {true, 50, {"load " + won, "play " + won + " once", "volume " + won + " 0"}},
+      {false, 0, {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::PrintToString(k.heard));
+    FreshClient();
+    InitSound(c());
+    c().settings.g_bEffectsOn = k.effects;
+    c().table.g_dblSeatHandScore[0] = k.ownHandScore;
+    f.sound.log.clear();
+    Deliver(Hand());
+    EXPECT_EQ(f.sound.log, k.heard);
+  }
+}
+
+TEST_F(SettlementTest, ACloseAskedForWhileThePlugInWasAwaitedComesAfterTheBoard) {
+  for (bool pluginStays : {true, false}) {
+    SCOPED_TRACE(pluginStays);
+    FreshClient();
+    seamCallsWithArgs.clear();
+    PluginState(1);
+    Deliver(Hand());
+    ASSERT_EQ(c().props.g_nPropSettleState, 1);
+    // The table's leave notice finds the settlement waiting for the plug-in and leaves it open.
+    ASSERT_FALSE(Dispatch(testing::Record(msg::kLeaveNotice)));
+    ASSERT_TRUE(c().props.g_bPropCloseDeferred);
+    EXPECT_TRUE(seamCallsWithArgs.empty()) << ::testing::PrintToString(seamCallsWithArgs);
+    if (!pluginStays) c().props.Prop_GameDllState = 0;
+    // The props task shows the board (the plug-in sent no end-of-hand message) and then closes it.
+    RunPropsTask(c());
+    EXPECT_EQ(hero().Num.Items(), Lines{"           1"});
+    EXPECT_EQ(std::count(seamCallsWithArgs.begin(), seamCallsWithArgs.end(), "CloseGameDll(0)"), pluginStays ? 1 : 0)
+        << ::testing::PrintToString(seamCallsWithArgs);
+    EXPECT_EQ(c().props.g_nPropSettleState, 1);
+  }
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
 
+#include "frontend/qt/qt_convert.h"
 #include "platform/picture/gif_decode.h"
 #include "platform/picture/picture.h"
 #include "platform/resources/resources.h"
@@ -57,6 +59,28 @@ inline ::testing::AssertionResult ShowsAt(const QImage& img, const Picture& pic,
       if (Near(Pixel(img, std::floor(left) + px + dx, std::floor(top) + py + dy), want)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "picture pixel " << px << "," << py << " not at " << left + px << ","
                                        << top + py << ": " << Near(Pixel(img, left + px, top + py), want).message();
+}
+
+// The share of the picture's pixels in the part (fractions x0..x1, y0..y1 of it) that show where
+// the picture is drawn stretched over the rectangle as the front end draws a stretched image.
+inline double StretchedShare(const QImage& shown, const Picture& pic, double left, double top, double width,
+                             double height, double x0, double y0, double x1, double y1) {
+  QImage want(shown.size(), QImage::Format_ARGB32);
+  want.fill(Qt::transparent);
+  QPainter painter(&want);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  painter.drawImage(QRectF(left, top, width, height), qt::ToQImage(pic));
+  painter.end();
+  int same = 0, all = 0;
+  for (int y = static_cast<int>(top + y0 * height); y < static_cast<int>(top + y1 * height); ++y)
+    for (int x = static_cast<int>(left + x0 * width); x < static_cast<int>(left + x1 * width); ++x) {
+      const QColor w = want.pixelColor(x, y);
+      if (w.alpha() < 255) continue;
+      ++all;
+      const QColor g = shown.pixelColor(x, y);
+      if (std::abs(g.red() - w.red()) + std::abs(g.green() - w.green()) + std::abs(g.blue() - w.blue()) <= 12) ++same;
+    }
+  return all ? static_cast<double>(same) / all : 0;
 }
 
 }  // namespace kavo::testing

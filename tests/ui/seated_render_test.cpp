@@ -7,24 +7,17 @@
 
 #include <QColor>
 #include <QImage>
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/client.h"
-#include "core/dispatcher.h"
-#include "frontend/qt/qt_convert.h"
 #include "frontend/qt/render.h"
 #include "platform/picture/gif_decode.h"
 #include "platform/process/vb_convert.h"
 #include "platform/resources/resources.h"
-#include "tests/lobby_peer/lobby_peer.h"
-#include "tests/peers/peer_script.h"
-#include "tests/support/client_fixture.h"
-#include "tests/ui/qt_measure.h"
+#include "tests/support/render_pixels.h"
+#include "tests/ui/scripted_table.h"
 
 namespace kavo {
 namespace {
@@ -44,51 +37,11 @@ bool Near(const QColor& a, const QColor& b, int tolerance = 24) {
   return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-// The share of the picture's pixels in the part (fractions x0..x1, y0..y1 of it) that show where
-// the picture is drawn stretched over the rectangle as the front end draws a stretched image.
-double Match(const QImage& shown, const Picture& pic, double left, double top, double width, double height,
-             double x0, double y0, double x1, double y1) {
-  QImage want(shown.size(), QImage::Format_ARGB32);
-  want.fill(Qt::transparent);
-  QPainter painter(&want);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  painter.drawImage(QRectF(left, top, width, height), qt::ToQImage(pic));
-  painter.end();
-  int same = 0, all = 0;
-  for (int y = static_cast<int>(top + y0 * height); y < static_cast<int>(top + y1 * height); ++y)
-    for (int x = static_cast<int>(left + x0 * width); x < static_cast<int>(left + x1 * width); ++x) {
-      const QColor w = want.pixelColor(x, y);
-      if (w.alpha() < 255) continue;
-      ++all;
-      if (Near(shown.pixelColor(x, y), w, 12)) ++same;
-    }
-  return all ? static_cast<double>(same) / all : 0;
-}
-
-struct SeatedTable : testing::ClientFixture {
-  explicit SeatedTable(float scale) {
-    desktop.SetFrontEnd(&measure);
-    if (scale < 1) desktop.SetScreen({800 * 15.0, 600 * 15.0, 15, 15});
-    process.SetCommand("try$key$127.0.0.1$5000$测试房间$0$$0$$$0$云杉棋苑$$0$0$");
-    c().Main().Load();
-    std::ifstream in(KAVO_TRY_TABLE);
-    std::stringstream text;
-    text << in.rdbuf();
-    for (const peers::ScriptStep& step : peers::ParseScript(text.str())) {
-      if (step.kind != peers::ScriptStep::Kind::Send) continue;
-      GameMessage record(std::span<const std::uint8_t>(step.bytes.data(), step.bytes.size()));
-      ProcessServerMsg(c(), record);
-      ++records;
-    }
+struct SeatedTable : testing::ScriptedTable {
+  explicit SeatedTable(float scale) : ScriptedTable(scale, KAVO_TRY_TABLE) {
     image = qt::RenderForm(c().Main());
-    const std::string path = std::string(KAVO_RENDER_OUT_DIR) + "/seated-" + (scale < 1 ? "0.78125" : "1.0") + ".png";
-    EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
+    EXPECT_TRUE(image.save(QString::fromStdString(Out("seated", scale)), "PNG"));
   }
-  ~SeatedTable() { desktop.SetFrontEnd(nullptr); }
-
-  testing::QtMeasure measure;
-  testpeer::LobbyPeer lobby{bus, "云杉棋苑"};
-  int records = 0;
   QImage image;
 };
 
@@ -109,7 +62,7 @@ TEST_P(SeatedRender, FourSeatsAndTheLeftSeatsWildPair) {
     SCOPED_TRACE("position " + std::to_string(p));
     const forms::Image& tou = f.Tou.At(p);
     ASSERT_TRUE(tou.Visible());
-    EXPECT_GT(Match(t.image, Resource(c.pics.g_sAvatarPics[portraits[p]]), tou.Left(), tou.Top(), tou.Width(),
+    EXPECT_GT(testing::StretchedShare(t.image, Resource(c.pics.g_sAvatarPics[portraits[p]]), tou.Left(), tou.Top(), tou.Width(),
                     tou.Height(), 0.1, 0.1, 0.9, 0.9),
               0.9);
   }
@@ -130,8 +83,8 @@ TEST_P(SeatedRender, FourSeatsAndTheLeftSeatsWildPair) {
   // The nine shows in the strip the queen leaves free, unframed; the queen shows inside its frame.
   const double cardW = 86 * s, cardH = 118 * s;
   // The nine's corner in the strip the queen leaves free, and the middle of the queen.
-  EXPECT_GT(Match(t.image, nine, first, left.anchorTop, cardW, cardH, 0, 0, 0.17, 0.3), 0.97);
-  EXPECT_GT(Match(t.image, queen, second, left.anchorTop, cardW, cardH, 0.3, 0.3, 0.7, 0.7), 0.97);
+  EXPECT_GT(testing::StretchedShare(t.image, nine, first, left.anchorTop, cardW, cardH, 0, 0, 0.17, 0.3), 0.97);
+  EXPECT_GT(testing::StretchedShare(t.image, queen, second, left.anchorTop, cardW, cardH, 0.3, 0.3, 0.7, 0.7), 0.97);
   const forms::Image& frame = f.imgYqkuang.At(0);
   ASSERT_TRUE(frame.Visible());
   EXPECT_DOUBLE_EQ(frame.Left(), second);
