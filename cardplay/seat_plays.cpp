@@ -91,12 +91,22 @@ void ShowFan(Client& c, int p, int cardsLeft) {
 
 }  // namespace
 
+namespace {
+
+// A card of a play leaves the table; a running previous-trick view will not bring it back.
+void TakeOffTable(Client& c, forms::ControlArray<forms::Image>& cards, int p, std::int16_t index) {
+  cards.At(index).SetVisible(false);
+  if (index >= 0 && index < kHandSlots) At(At(c.table.g_vPrevTrickCovered, p), index) = false;
+}
+
+}  // namespace
+
 void HidePlay(Client& c, const PlayImages& play, int p, bool onlyShown) {
   forms::ControlArray<forms::Image>& cards = SeatCardImages(c, p);
   for (int j = 0; j < play[27]; ++j) {
     const std::int16_t index = At(play, j);
     if (onlyShown && (index < 0 || index >= kHandSlots)) continue;
-    cards.At(index).SetVisible(false);
+    TakeOffTable(c, cards, p, index);
   }
 }
 
@@ -115,7 +125,7 @@ void MovePlayToPrevious(Client& c, int p) {
   for (int j = 0; j < cur[27]; ++j) {
     const std::int16_t index = At(cur, j);
     if (index < 0 || index >= kHandSlots) continue;
-    cards.At(index).SetVisible(false);
+    TakeOffTable(c, cards, p, index);
     At(prev, j) = index;
   }
   HideWildFrames(c, p);

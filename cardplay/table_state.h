@@ -37,6 +37,10 @@ struct TableState {
   std::array<std::array<std::int16_t, 28>, kSeatCount> g_PrevPlayImg{};
   // The previous-trick view is not running (the button may open it).
   bool g_bPrevTrickIdle = true;
+  // Per position and card image: a current play's card that was showing when the previous-trick
+  // view covered it. The view's end shows only these again, so a play that a trick end, a pass or
+  // the turn took off the table meanwhile stays off.
+  std::array<std::array<bool, kHandSlots>, kSeatCount> g_vPrevTrickCovered{};
   // imgYqkuang indexes of the wildcard frames of each position's plays in this hand; element 5 is
   // the count.
   std::array<std::array<std::int16_t, 6>, kSeatCount> g_WildFrameImg{};

@@ -21,11 +21,11 @@ constexpr double kValueWidth = 1020;
 constexpr double kValueHeight = 225;
 constexpr double kValueTops[9] = {480, 960, 1470, 1980, 2460, 2955, 3450, 3960, 4440};
 
-void HideCard(Client& c) {
+}  // namespace
+
+void HideInformationCard(Client& c) {
   if (Information* card = c.forms.Information.IfLoaded(); card && card->Visible()) card->Hide();
 }
-
-}  // namespace
 
 Information::Information(forms::Desktop& desktop, Client& client)
     : ClientForm(desktop, client, "Information"), Inf(*this, "Inf", 9) {
@@ -76,8 +76,6 @@ void Tou_MouseMove(Client& c, int index, int /*button*/, int /*shift*/, float /*
   card.Show();
 }
 
-void Pic1_MouseMove(Client& c, int, int, float, float) { HideCard(c); }
-void imgDilan_MouseMove(Client& c, int, int, float, float) { HideCard(c); }
-void imgDinglan_MouseMove(Client& c, int, int, float, float) { HideCard(c); }
+void imgDinglan_MouseMove(Client& c, int, int, float, float) { HideInformationCard(c); }
 
 }  // namespace kavo

@@ -17,9 +17,9 @@ class Information : public ClientForm {
   forms::ControlArray<forms::Label> Inf;
 };
 
-// The table's surfaces hide the card.
-void Pic1_MouseMove(Client& c, int button, int shift, float x, float y);
-void imgDilan_MouseMove(Client& c, int button, int shift, float x, float y);
+// The table's surfaces hide the card (the table and the bottom bar also put the buttons' normal
+// pictures back, see ui/hover.h); the top bar only hides it.
+void HideInformationCard(Client& c);
 void imgDinglan_MouseMove(Client& c, int button, int shift, float x, float y);
 
 }  // namespace kavo

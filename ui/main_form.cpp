@@ -6,11 +6,14 @@
 #include "core/startup.h"
 #include "core/transport.h"
 #include "ui/chat_box.h"
+#include "ui/hover.h"
 #include "ui/information.h"
 #include "ui/play_buttons.h"
 #include "ui/table_handlers.h"
 #include "ui/table_keys.h"
+#include "ui/table_timers.h"
 #include "ui/talk.h"
+#include "ui/window_chrome.h"
 #include "ui/window_link.h"
 
 namespace kavo {
@@ -156,13 +159,15 @@ void MainForm::SetUpDesign() {
 
   TimerBong.SetInterval(50);
   TimerKeepAlive.SetInterval(5000);
-  TimerShuffle.SetInterval(300);
   TimerMusic.SetInterval(500);
   TimerProp.SetInterval(50);
   Timerformer.SetInterval(3000);
   TimerChat.SetInterval(800);
-  for (forms::Timer* t : {&TimerBong, &TimerKeepAlive, &TimerShuffle, &TimerMusic, &TimerProp, &Timerformer, &TimerChat})
+  for (forms::Timer* t : {&TimerBong, &TimerKeepAlive, &TimerMusic, &TimerProp, &Timerformer, &TimerChat})
     t->SetEnabled(false);
+  // On, but with no interval it never ticks; the seat-shuffle wait gives it its 300 ms.
+  TimerShuffle.SetInterval(0);
+  TimerShuffle.SetEnabled(true);
   ApplyTableDesign(*this);
 }
 
@@ -174,6 +179,30 @@ void MainForm::WireEvents() {
   Pic1.OnMouseMove = [this](int b, int s, double x, double y) { Pic1_MouseMove(*client_, b, s, x, y); };
   imgDilan.OnMouseMove = [this](int b, int s, double x, double y) { imgDilan_MouseMove(*client_, b, s, x, y); };
   imgDinglan.OnMouseMove = [this](int b, int s, double x, double y) { imgDinglan_MouseMove(*client_, b, s, x, y); };
+  // The picture buttons light up under the pointer; the surfaces above put them back.
+  AnNiu.OnMouseMove = [this](int i, int b, int s, double x, double y) { AnNiu_MouseMove(*client_, i, b, s, x, y); };
+  Operation.OnMouseMove = [this](int i, int b, int s, double x, double y) { Operation_MouseMove(*client_, i, b, s, x, y); };
+  jiaoPai.OnMouseMove = [this](int i, int b, int s, double x, double y) { jiaoPai_MouseMove(*client_, i, b, s, x, y); };
+  Bank.OnMouseMove = [this](int b, int s, double x, double y) { Bank_MouseMove(*client_, b, s, x, y); };
+  imgword1.OnMouseMove = [this](int b, int s, double x, double y) { imgword1_MouseMove(*client_, b, s, x, y); };
+  imgword2.OnMouseMove = [this](int b, int s, double x, double y) { imgword2_MouseMove(*client_, b, s, x, y); };
+  imgLocation.OnMouseMove = [this](int b, int s, double x, double y) { imgLocation_MouseMove(*client_, b, s, x, y); };
+  Imgwealth.OnMouseMove = [this](int b, int s, double x, double y) { Imgwealth_MouseMove(*client_, b, s, x, y); };
+  lbwealth.OnMouseMove = [this](int b, int s, double x, double y) { lbwealth_MouseMove(*client_, b, s, x, y); };
+  // The frame's own buttons and drag strip.
+  ImgClose.OnMouseMove = [this](int i, int b, int s, double x, double y) { ImgClose_MouseMove(*client_, i, b, s, x, y); };
+  ImgClose.OnMouseDown = [this](int i, int b, int s, double x, double y) { ImgClose_MouseDown(*client_, i, b, s, x, y); };
+  ImgClose.OnMouseUp = [this](int i, int b, int s, double x, double y) { ImgClose_MouseUp(*client_, i, b, s, x, y); };
+  ImgClose.OnClick = [this](int i) { ImgClose_Click(*client_, i); };
+  ImgMin.OnMouseMove = [this](int i, int b, int s, double x, double y) { ImgMin_MouseMove(*client_, i, b, s, x, y); };
+  ImgMin.OnMouseDown = [this](int i, int b, int s, double x, double y) { ImgMin_MouseDown(*client_, i, b, s, x, y); };
+  ImgMin.OnMouseUp = [this](int i, int b, int s, double x, double y) { ImgMin_MouseUp(*client_, i, b, s, x, y); };
+  ImgMin.OnClick = [this](int i) { ImgMin_Click(*client_, i); };
+  LbMove.OnMouseDown = [this](int b, int s, double x, double y) { LbMove_MouseDown(*client_, b, s, x, y); };
+  LbMove.OnMouseMove = [this](int b, int s, double x, double y) { LbMove_MouseMove(*client_, b, s, x, y); };
+  // The seat-shuffle caption and the delayed sound of a special play.
+  TimerShuffle.OnTimer = [this] { TimerShuffle_Timer(*client_); };
+  TimerMusic.OnTimer = [this] { TimerMusic_Timer(*client_); };
   // The hand's cards are picked and played with the mouse, on the cards or on the bare table.
   cardImage0.OnMouseDown = [this](int i, int b, int s, double x, double y) { cardImage0_MouseDown(*client_, i, b, s, x, y); };
   Pic1.OnMouseDown = [this](int b, int s, double x, double y) { Pic1_MouseDown(*client_, b, s, x, y); };
@@ -208,5 +237,8 @@ void MainForm::Form_Activate() { MainForm_Activate(*client_); }
 void MainForm::Form_Resize() { MainForm_Resize(*client_); }
 void MainForm::Form_Unload(int& cancel) { MainForm_Unload(*client_, cancel); }
 void MainForm::Form_KeyDown(int& keyCode, int shift) { kavo::Form_KeyDown(*client_, keyCode, shift); }
+void MainForm::Form_MouseMove(int button, int shift, double x, double y) {
+  MainForm_MouseMove(*client_, button, shift, static_cast<float>(x), static_cast<float>(y));
+}
 
 }  // namespace kavo

@@ -30,6 +30,7 @@ class MainForm : public forms::Form {
   void Form_Resize() override;
   void Form_Unload(int& cancel) override;
   void Form_KeyDown(int& keyCode, int shift) override;
+  void Form_MouseMove(int button, int shift, double x, double y) override;
 
   // ---- Pictures and panes on the form ----
   // The animated-GIF player: its saved bag is empty and nothing loads it, so it shows nothing.
@@ -110,6 +111,8 @@ class MainForm : public forms::Form {
   // ---- Members of the window ----
   // Both frame buttons show their normal pictures.
   bool m_bChromeAtRest = false;
+  // The props warehouse button shows its hover picture.
+  bool m_bBankHover = false;
   // The chat box asked for its prefix to be removed at the next change.
   bool m_bPrefixBroken = false;
   // The box text just before a Backspace that reached into the prefix.

@@ -2,6 +2,7 @@
 // lower all), the two call buttons that answer the server's offer to show an ace, and the end of
 // the previous-trick view.
 #include <algorithm>
+#include <array>
 
 #include "cardplay/hand_model.h"
 #include "cardplay/hand_order.h"
@@ -127,7 +128,14 @@ void ShowPreviousTrick(Client& c) {
   t.g_bPrevTrickIdle = false;
   for (int p = 0; p < kSeatCount; ++p) {
     forms::ControlArray<forms::Image>& images = SeatCardImages(c, p);
-    for (int j = 0; j < std::clamp<int>(t.g_CurPlayImg[p][27], 0, 27); ++j) images.At(t.g_CurPlayImg[p][j]).SetVisible(false);
+    auto& covered = At(t.g_vPrevTrickCovered, p);
+    covered.fill(false);
+    for (int j = 0; j < std::clamp<int>(t.g_CurPlayImg[p][27], 0, 27); ++j) {
+      const std::int16_t index = t.g_CurPlayImg[p][j];
+      forms::Image& card = images.At(index);
+      if (card.Visible()) At(covered, index) = true;
+      card.SetVisible(false);
+    }
     for (int j = 0; j < std::clamp<int>(t.g_PrevPlayImg[p][27], 0, 27); ++j) {
       forms::Image& card = images.At(t.g_PrevPlayImg[p][j]);
       card.SetVisible(true);
@@ -175,8 +183,19 @@ void Timerformer_Timer(Client& c) {
   c.Main().Timerformer.SetEnabled(false);
   for (int p = 0; p < kSeatCount; ++p) {
     forms::ControlArray<forms::Image>& images = SeatCardImages(c, p);
+    // What comes back: the current cards the view covered and any shown since (a play made while
+    // the view ran); a play taken off meanwhile stays off.
+    const int count = std::clamp<int>(t.g_CurPlayImg[p][27], 0, 27);
+    auto& covered = At(t.g_vPrevTrickCovered, p);
+    std::array<bool, 27> back{};
+    for (int k = 0; k < count; ++k) {
+      const std::int16_t index = t.g_CurPlayImg[p][k];
+      back[k] = images.At(index).Visible() || At(covered, index);
+    }
+    covered.fill(false);
     for (int k = 0; k < std::clamp<int>(t.g_PrevPlayImg[p][27], 0, 27); ++k) images.At(t.g_PrevPlayImg[p][k]).SetVisible(false);
-    for (int k = 0; k < std::clamp<int>(t.g_CurPlayImg[p][27], 0, 27); ++k) {
+    for (int k = 0; k < count; ++k) {
+      if (!back[k]) continue;
       forms::Image& card = images.At(t.g_CurPlayImg[p][k]);
       card.SetVisible(true);
       card.ZOrder(0);

@@ -11,6 +11,7 @@
 #include "ui/illegal_play_notice.h"
 #include "ui/information.h"
 #include "ui/leave_dialogs.h"
+#include "ui/rule.h"
 #include "ui/score_board.h"
 #include "ui/talk.h"
 #include "ui/vos_set.h"
@@ -18,16 +19,6 @@
 namespace kavo {
 
 class Client;
-
-#define KAVO_SECONDARY_FORM(Name)                                                          \
-  class Name : public ClientForm {                                                          \
-   public:                                                                                  \
-    Name(forms::Desktop& desktop, Client& client) : ClientForm(desktop, client, #Name) {}  \
-  };
-
-// Shells until each window is built; a window that grows controls gets a header of its own.
-KAVO_SECONDARY_FORM(rule)
-#undef KAVO_SECONDARY_FORM
 
 template <typename T>
 typename forms::FormRef<T>::Factory MakeForm(forms::Desktop& desktop, Client& client) {

@@ -52,8 +52,10 @@ inline void DealOwnCards(Client& c, const std::vector<std::int32_t>& cards) {
 
 class PlayTest : public ::testing::Test {
  protected:
-  explicit PlayTest(float scale = 1.0f, bool startUp = false) {
+  // A started client takes its scale from the screen; widthPx and heightPx, when given, name it.
+  explicit PlayTest(float scale = 1.0f, bool startUp = false, int widthPx = 0, int heightPx = 0) {
     if (scale < 1) f.desktop.SetScreen({800 * 15.0, 600 * 15.0, 15, 15});
+    if (widthPx > 0) f.desktop.SetScreen({widthPx * 15.0, heightPx * 15.0, 15, 15});
     lobby_ = std::make_unique<winmsg::Window>(f.bus, kPlayLobbyTitle);
     lobby_->SetWndProc([this](winmsg::Window&, std::uint32_t msg, std::uint64_t w, std::uint64_t) {
       lobbyGot.push_back(msg == winmsg::WM_SYSCOMMAND ? static_cast<std::uint32_t>(w) : msg);

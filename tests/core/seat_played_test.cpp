@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/scheduler.h"
+#include "ui/table_handlers.h"
+#include "tests/cardplay/hand_fixture.h"
 #include "tests/core/trick_fixture.h"
 
 namespace kavo {
@@ -368,6 +371,109 @@ TEST_F(TurnClockTest, AnotherSeatsClockOnlyEndsTheUsersTurn) {
   f.loop.Advance(100);
   EXPECT_EQ(f.socket->Sent().size(), sentBefore);
   EXPECT_EQ(c().table.custom[0].count, 10);
+}
+
+}  // namespace
+}  // namespace kavo
+
+namespace kavo {
+namespace {
+
+// ---- The previous-trick view over real plays ----------------------------------------------------
+
+class PreviousTrickTest : public testing::TrickTest {
+ protected:
+  // Two tricks' worth of plays at the left and the top seat: each has a previous and a current play.
+  void SetUp() override {
+    TrickTest::SetUp();
+    ASSERT_FALSE(Play(PlayOf(2, 4, {{1, 5}})));
+    ASSERT_FALSE(Play(PlayOf(4, 8, {{2, 6}, {4, 6}})));
+    ASSERT_FALSE(Play(PlayOf(2, 4, {{1, 9}})));
+    ASSERT_FALSE(Play(PlayOf(4, 8, {{2, 11}, {4, 11}})));
+    c().game.g_bLoggedIn = true;
+    c().game.g_bInGame = true;
+  }
+  static Turn PlayOf(std::uint8_t seat, std::uint8_t next, std::vector<PlayedCard> cards) {
+    Turn t = Next(seat, next, 0);
+    t.cards = std::move(cards);
+    return t;
+  }
+  // The images of a position's current (or previous) play, and whether each is showing.
+  std::vector<forms::Image*> Images(int p, bool current) {
+    const auto& list = current ? c().table.g_CurPlayImg[p] : c().table.g_PrevPlayImg[p];
+    auto* sets = std::array{&m().cardImage0, &m().cardImage1, &m().cardImage2, &m().cardImage3}[p];
+    std::vector<forms::Image*> out;
+    for (int k = 0; k < list[27]; ++k) out.push_back(&sets->At(list[k]));
+    return out;
+  }
+  bool AllShowing(int p, bool current) {
+    auto images = Images(p, current);
+    return !images.empty() && std::all_of(images.begin(), images.end(), [](auto* i) { return i->Visible(); });
+  }
+  bool NoneShowing(int p, bool current) {
+    auto images = Images(p, current);
+    return std::none_of(images.begin(), images.end(), [](auto* i) { return i->Visible(); });
+  }
+  void Click() {
+    Operation_Click(c(), 4);
+    clickedAt_ = f.loop.MonoMs();
+  }
+  // The view's timer runs out three seconds after the click (a trick end's pause counts in).
+  void ViewRunsOut() {
+    f.loop.Advance(clickedAt_ + 2999 - f.loop.MonoMs());
+    ASSERT_FALSE(c().table.g_bPrevTrickIdle);
+    f.loop.Advance(1);
+    ASSERT_TRUE(c().table.g_bPrevTrickIdle);
+  }
+  std::int64_t clickedAt_ = 0;
+};
+
+TEST_F(PreviousTrickTest, ThreeSecondsLaterTheCurrentPlaysAreBackInFrontAndTheButtonWorksAgain) {
+  ASSERT_TRUE(AllShowing(1, true) && AllShowing(2, true));
+  Click();
+  EXPECT_TRUE(AllShowing(1, false) && AllShowing(2, false));
+  EXPECT_TRUE(NoneShowing(1, true) && NoneShowing(2, true));
+  ViewRunsOut();
+  EXPECT_FALSE(m().Timerformer.Enabled());
+  EXPECT_TRUE(NoneShowing(1, false) && NoneShowing(2, false));
+  EXPECT_TRUE(AllShowing(1, true) && AllShowing(2, true));
+  // The top seat's pair: its second card over its first, both over the cards played before.
+  auto top = Images(2, true);
+  EXPECT_TRUE(testing::StackedInOrder({Images(2, false).back(), top[0], top[1]}));
+  // Positions 0 and 3 have played nothing: nothing of theirs shows.
+  EXPECT_TRUE(NoneShowing(0, true) && NoneShowing(3, true));
+  Click();
+  EXPECT_TRUE(AllShowing(1, false));
+}
+
+TEST_F(PreviousTrickTest, ATrickEndWhileTheViewRunsLeavesTheTableCleared) {
+  Click();
+  Turn trickEnd = PlayOf(8, 2, {{8, 13}});
+  trickEnd.trick = 1;
+  ASSERT_FALSE(Play(trickEnd));
+  ViewRunsOut();
+  for (int p : {1, 2}) EXPECT_TRUE(NoneShowing(p, false) && NoneShowing(p, true)) << p;
+  EXPECT_TRUE(AllShowing(3, true));  // the play that ended the trick
+}
+
+TEST_F(PreviousTrickTest, APassOrTheTurnWhileTheViewRunsTakesOnlyThatSeatsPlayAway) {
+  Click();
+  Turn topPasses = Next(4, 8, 0);
+  topPasses.count = 0;
+  ASSERT_FALSE(Play(topPasses));
+  ASSERT_FALSE(Play(Next(8, 2, 0)));  // the right seat passes, and the turn comes to the left seat
+  ViewRunsOut();
+  for (int p : {1, 2}) EXPECT_TRUE(NoneShowing(p, false) && NoneShowing(p, true)) << p;
+}
+
+TEST_F(PreviousTrickTest, APlayMadeWhileTheViewRunsStaysShowing) {
+  Click();
+  ASSERT_FALSE(Play(PlayOf(2, 8, {{8, 12}})));  // the left seat plays again; the right seat is next
+  EXPECT_TRUE(AllShowing(1, true));
+  ViewRunsOut();
+  EXPECT_TRUE(AllShowing(1, true));
+  EXPECT_TRUE(NoneShowing(1, false));
+  EXPECT_TRUE(AllShowing(2, true));
 }
 
 }  // namespace

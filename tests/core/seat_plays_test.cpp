@@ -117,6 +117,54 @@ TEST_F(PlaySoundsTest, TheSecondSoundOfASpecialPlayIsOneOfItsTwoEffects) {
   EXPECT_TRUE(m().TimerMusic.Enabled());
 }
 
+// The effects of special plays, on the device half a second after their plays, at full volume.
+class DelayedSoundTest : public PlaySoundsTest {
+ protected:
+  void SetUp() override {
+    PlaySoundsTest::SetUp();
+    for (const char* name : {"sys040.wav", "sys050.wav", "sys060.wav"})
+      testing::WriteWave(Voices() + name, testing::Tone(100, 660));
+    c().settings.g_bVoiceOn = true;
+    c().settings.g_bEffectsOn = true;
+  }
+  std::vector<std::string> Effects() const {
+    std::vector<std::string> out;
+    for (const std::string& line : Heard())
+      if (line.find("sys0") != std::string::npos) out.push_back(line);
+    return out;
+  }
+};
+
+TEST_F(DelayedSoundTest, TheEffectPlaysHalfASecondAfterTheVoice) {
+  ASSERT_FALSE(Play(PlayOf(2, 10, {{1, 5}})));
+  const std::string effect = c().settings.g_sDelayedSound;
+  EXPECT_TRUE(Effects().empty());
+  f.loop.Advance(499);
+  EXPECT_TRUE(Effects().empty());
+  f.loop.Advance(1);
+  EXPECT_EQ(Effects(), (std::vector<std::string>{"play " + effect + " once", "volume " + effect + " 0"}));
+  EXPECT_FALSE(m().TimerMusic.Enabled());
+  f.loop.Advance(2000);
+  EXPECT_EQ(Effects().size(), 2u) << "one shot";
+}
+
+TEST_F(DelayedSoundTest, ASecondPlayInsideHalfASecondReplacesTheEffect) {
+  // A first play whose effect is not the second's (the generator is seeded from the time of day).
+  for (int i = 0; i < 20 && c().settings.g_sDelayedSound != Voices() + "sys050.wav"; ++i) {
+    m().TimerMusic.SetEnabled(false);
+    f.loop.Advance(37);
+    ASSERT_FALSE(Play(PlayOf(2, 10, {{1, 5}})));
+  }
+  ASSERT_EQ(c().settings.g_sDelayedSound, Voices() + "sys050.wav");
+  f.sound.log.clear();
+  // The second play's bubble pauses 300 ms before its cards, and its effect, come.
+  f.loop.Advance(100);
+  ASSERT_FALSE(Play(PlayOf(8, 12, {{1, 6}})));
+  f.loop.Advance(1000);
+  const std::string second = Voices() + "sys060.wav";
+  EXPECT_EQ(Effects(), (std::vector<std::string>{"play " + second + " once", "volume " + second + " 0"}));
+}
+
 TEST_F(PlaySoundsTest, AVoicePartThatIsNoPlainNamePlaysNoVoiceButKeepsTheEffectAndTheTimer) {
   c().settings.g_bVoiceOn = true;
   c().settings.g_bEffectsOn = true;
