@@ -25,7 +25,6 @@ class Chrome : public testing::PlayTest {
     f.desktop.AddObserver(&moves);
     f.loop.RunPending();  // what the start-up sent the lobby
     lobbyGot.clear();
-    calls.clear();
   }
   ~Chrome() override { f.desktop.RemoveObserver(&moves); }
 
@@ -100,22 +99,22 @@ TEST_F(Chrome, CloseRunsTheToolbarsExitAndMinimiseLeavesTheLobbyAlone) {
   EXPECT_EQ(m().WindowState(), forms::kWindowMinimized);
   f.loop.RunPending();
   EXPECT_TRUE(lobbyGot.empty());
-  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(c().forms.frmExit.IfLoaded(), nullptr);
 
   m().SetWindowState(forms::kWindowNormal);  // (the restore itself speaks to the lobby)
   f.loop.RunPending();
   lobbyGot.clear();
   Press(Middle(m().ImgClose.At(0)));
   Release(Middle(m().ImgClose.At(0)));
-  EXPECT_EQ(calls, (std::vector<std::string>{"AnNiu_Click(8)"}));
+  ASSERT_NE(c().forms.frmExit.IfLoaded(), nullptr);
+  EXPECT_TRUE(c().forms.frmExit->Visible()) << "the leave confirmation, as the toolbar's 退出 opens it";
   EXPECT_EQ(m().WindowState(), forms::kWindowNormal);
   f.loop.RunPending();
   EXPECT_TRUE(lobbyGot.empty());
-  // A press that is released off the button is no click.
-  calls.clear();
+  // A press that is released off the button is no click: the confirmation stays.
   Press(Middle(m().ImgClose.At(0)));
   Release(Frame());
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(c().forms.frmExit->Visible());
 }
 
 TEST_F(Chrome, OnlyALeftPressOnTheStripHidesTheChatWindowsAndHandsTheMoveToTheSystem) {
@@ -164,10 +163,9 @@ TEST_F(SmallScreenChrome, AtTheTablesOwnSizeTheTableCoversTheFramesControls) {
     while (hit && hit != &m().Pic1) hit = dynamic_cast<const forms::Control*>(&hit->Host());
     EXPECT_EQ(hit, &m().Pic1) << x << "," << y;
   }
-  calls.clear();
   f.desktop.MouseDown(m(), 1024 - 14, 8, forms::kLeftButton, 0);
   f.desktop.MouseUp(m(), 1024 - 14, 8, forms::kLeftButton, 0);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(c().forms.frmExit.IfLoaded(), nullptr);
   EXPECT_NE(m().WindowState(), forms::kWindowMinimized);
 }
 
