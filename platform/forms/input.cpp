@@ -71,12 +71,12 @@ void Desktop::MouseDown(Form& form, double x, double y, int button, int shift, b
   capture_.clickPending = fresh && !dbl;
   capture_.clickButton = button;
 
-  // A press gives the focus to a control that takes it, and our window the activation.
+  // A press activates our window, then gives the focus to a control that takes it: whatever the
+  // activation's handler focused, the pressed control has the last word.
+  if (activeForm_ != &form) SetActiveForm(&form);
+  if (!form.IsLoaded() || (target && !target->Live())) return;
   if (target && target->CanTakeFocus()) form.SetActiveControl(target);
-  if (activeForm_ != &form)
-    SetActiveForm(&form);
-  else
-    UpdateFocus();
+  UpdateFocus();
   if (!form.IsLoaded() || (target && !target->Live())) return;
 
   double lx, ly;

@@ -245,6 +245,26 @@ TEST_F(FormsTest, KeyPreviewRunsTheFormsKeyDownBeforeTheFocusedControls) {
                                            "Pic1_KeyDown 112"}));
 }
 
+// The table window focuses its chat box whenever it is activated; a press on its surface while
+// another window is active still leaves the focus on the surface.
+TEST_F(FormsTest, APressOnAnInactiveWindowFocusesThePressedControlAfterTheActivation) {
+  struct Activating : KeyForm {
+    using KeyForm::KeyForm;
+    void Form_Activate() override { Chat.SetFocus(); }
+  };
+  std::vector<std::string> log;
+  Activating f(desktop, log);
+  f.Show();
+  Form other(desktop, "other");
+  other.Show();
+  desktop.ReportActivated(&other);
+  log.clear();
+  desktop.MouseDown(f, 10, 10, kLeftButton, 0);
+  desktop.MouseUp(f, 10, 10, kLeftButton, 0);
+  EXPECT_TRUE(f.Pic1.HasFocus());
+  EXPECT_EQ(log.back(), "Pic1_GotFocus");
+}
+
 TEST_F(FormsTest, SetFocusFailsOnHiddenControlsAndHidingTheFocusedOneTakesItAway) {
   std::vector<std::string> log;
   KeyForm f(desktop, log);
