@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/client.h"
+#include "frontend/qt/browser_host.h"
 #include "frontend/qt/qt_loop.h"
 #include "frontend/qt/window_host.h"
 #include "platform/forms/desktop.h"
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
   kavo::Process process("kavo", argc, argv);
   const std::vector<char*> arguments(argv, argv + argc);
   kavo::qt::UseOffscreenWithoutDisplay();
+  // The web engine, loaded later for the browser panes, shares its OpenGL contexts with the
+  // windows': Qt needs to know before the application exists.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("kavo"));
   // Qt has read its own arguments too; from here on nobody reads them, and the key and the proxy
@@ -31,7 +35,9 @@ int main(int argc, char** argv) {
   kavo::qt::WindowHost host(desktop, loop);
   kavo::winmsg::Bus bus(loop);
   kavo::sound::OpenAlDevice sound;
-  kavo::Client client(kavo::Client::Platform{loop, process, desktop, bus, &sound}, std::make_unique<kavo::TcpSocket>(loop));
+  kavo::qt::BrowserHost browser(host, kavo::qt::BrowserHost::ModuleBesideProgram());
+  kavo::Client client(kavo::Client::Platform{loop, process, desktop, bus, &sound, &browser},
+                      std::make_unique<kavo::TcpSocket>(loop));
 
   client.Main().Load();
   loop.Run();

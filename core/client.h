@@ -13,6 +13,7 @@
 #include "core/session_state.h"
 #include "core/settings.h"
 #include "core/sound_state.h"
+#include "platform/browser/web_browser.h"
 #include "platform/forms/forms.h"
 #include "platform/loop/loop.h"
 #include "platform/process/process.h"
@@ -35,6 +36,8 @@ class Client {
     winmsg::Bus& bus;
     // The sound output; without one the client has no sound device (it runs silent).
     sound::Device* sound = nullptr;
+    // What shows the browser panes' pages; without one they show nothing.
+    browser::Engine* browser = nullptr;
   };
 
   Client(Platform platform, std::unique_ptr<Socket> socket);
@@ -47,6 +50,7 @@ class Client {
   forms::Desktop& desktop() const { return platform_.desktop; }
   winmsg::Bus& bus() const { return platform_.bus; }
   sound::Device& soundDevice() const { return platform_.sound ? *platform_.sound : noSound_; }
+  browser::Engine* browserEngine() const { return platform_.browser; }
 
   // State.
   SessionState session;

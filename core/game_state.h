@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 
 #include "core/game_message.h"
@@ -68,9 +67,6 @@ struct GameState {
   std::array<SeatName, 4> g_SeatNames{};
   // The user chose to stay and watch after a must-leave notice; a new user message clears it.
   bool g_bMustLeave = false;
-
-  // The address each browser pane was last navigated to, by the pane's name.
-  std::map<std::string, std::string> paneLocations;
 };
 
 }  // namespace kavo

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "cardplay/hand_model.h"
-#include "core/ad_pane.h"
 #include "core/client.h"
 #include "core/handlings.h"
 #include "core/lobby_link.h"
@@ -44,7 +43,7 @@ void LoginAccepted(Client& c, const GameMessage& msg) {
   const std::string address = AdAddress(msg);
   if (!address.empty()) {
     c.game.g_sWaitPageUrl = address + ".gamead";
-    NavigatePane(c, c.Main().WebBrowser1, address);
+    c.Main().WebBrowser1.Navigate(address);
     c.Main().WebBrowser1.SetVisible(true);
   }
 }

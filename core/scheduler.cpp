@@ -4,7 +4,6 @@
 
 #include "cardplay/hand_model.h"
 #include "cardplay/own_play.h"
-#include "core/ad_pane.h"
 #include "core/client.h"
 #include "core/dispatcher.h"
 #include "core/leave.h"
@@ -291,7 +290,7 @@ void StartSeatShuffleWait(Client& c) {
   m.TimerShuffle.SetInterval(300);
   m.TimerShuffle.SetEnabled(true);
   m.LblShuffle.SetCaption(c.game.g_sShuffleTexts[0]);
-  NavigatePane(c, m.WebBrowser2, c.game.g_sWaitPageUrl);
+  m.WebBrowser2.Navigate(c.game.g_sWaitPageUrl);
   m.WebBrowser2.ZOrder(0);
   m.WebBrowser2.SetVisible(true);
   c.session.g_bWaitPageShown = true;

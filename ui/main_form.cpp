@@ -5,6 +5,7 @@
 #include "core/scheduler.h"
 #include "core/startup.h"
 #include "core/transport.h"
+#include "ui/ad_panes.h"
 #include "ui/chat_box.h"
 #include "ui/hover.h"
 #include "ui/information.h"
@@ -81,6 +82,8 @@ MainForm::MainForm(Desktop& desktop, Client& client)
       TimerProp(*this, "TimerProp"),
       Timerformer(*this, "Timerformer"),
       TimerChat(*this, "TimerChat"),
+      M_Dom_1([this] { return M_Dom_1_oncontextmenu(*client_); }),
+      M_Dom_2([this] { return M_Dom_2_oncontextmenu(*client_); }),
       client_(&client) {
   SetUpDesign();
   WireEvents();
@@ -226,6 +229,14 @@ void MainForm::WireEvents() {
   Operation.OnClick = [this](int i) { Operation_Click(*client_, i); };
   jiaoPai.OnClick = [this](int i) { jiaoPai_Click(*client_, i); };
   Timerformer.OnTimer = [this] { Timerformer_Timer(*client_); };
+  // The panes' downloads and their pages' context menus.
+  WebBrowser1.OnDownloadComplete = [this] { WebBrowser1_DownloadComplete(*client_); };
+  WebBrowser2.OnDownloadComplete = [this] { WebBrowser2_DownloadComplete(*client_); };
+  WebBrowser1.OnNavigateError = [this](const std::string&, int) { WebBrowser1_NavigateError(*client_); };
+  WebBrowser2.OnNavigateError = [this](const std::string&, int) { WebBrowser2_NavigateError(*client_); };
+  WebBrowser1.OnDocumentComplete = [this](const std::string&) { WebBrowser1_DocumentComplete(*client_); };
+  WebBrowser1.SetEngine(client_->browserEngine());
+  WebBrowser2.SetEngine(client_->browserEngine());
   if (winsock_) {
     winsock_->OnDataArrival = [this](long bytesTotal) { Winsock1_DataArrival(*client_, bytesTotal); };
     winsock_->OnClose = [this] { Winsock1_Close(*client_); };

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "anigif/ani_gif.h"
+#include "platform/browser/web_browser.h"
 #include "platform/forms/forms.h"
 #include "platform/net/socket.h"
 
@@ -54,8 +55,8 @@ class MainForm : public forms::Form {
   forms::Image imgDinglan;
   forms::ControlArray<forms::ListBox> Sysmsg;
   forms::Label Location;
-  forms::Pane WebBrowser1;
-  forms::Pane WebBrowser2;
+  browser::WebBrowser WebBrowser1;  // the banner over Bird
+  browser::WebBrowser WebBrowser2;  // the waiting page of the seat shuffle
   forms::Label LblShuffle;
   forms::Image ImgShuffle;
 
@@ -113,6 +114,9 @@ class MainForm : public forms::Form {
   bool m_bChromeAtRest = false;
   // The props warehouse button shows its hover picture.
   bool m_bBankHover = false;
+  // The documents the panes show, held with their events (the context menu).
+  browser::HeldDocument M_Dom_1;
+  browser::HeldDocument M_Dom_2;
   // The chat box asked for its prefix to be removed at the next change.
   bool m_bPrefixBroken = false;
   // The box text just before a Backspace that reached into the prefix.

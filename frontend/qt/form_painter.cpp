@@ -278,15 +278,6 @@ void PaintOptionOrCheck(Ctx& c, const forms::ButtonBase& b, const QRect& r, bool
   }
 }
 
-void PaintPane(Ctx& c, const Control& pane, const QRect& r) {
-  // What fills the pane is another facility's; the window shows its place.
-  c.p.fillRect(r, ToQColor(pane.BackColor()));
-  c.p.save();
-  c.p.setPen(kShadow3d);
-  c.p.drawRect(r.adjusted(0, 0, -1, -1));
-  c.p.restore();
-}
-
 void PaintControl(Ctx& c, const Control& control) {
   const forms::RectF visible = control.VisibleRectPx();
   if (visible.Empty()) return;
@@ -317,7 +308,8 @@ void PaintControl(Ctx& c, const Control& control) {
       PaintOptionOrCheck(c, b, r, false, b.Value());
       break;
     }
-    case ControlKind::Pane: PaintPane(c, control, r); break;
+    // A browser pane is a window of the web engine's over the form; without one it shows nothing.
+    case ControlKind::Pane: break;
     case ControlKind::UserControl:
       // The control drew itself at its last paint; showing nothing lets what is below show.
       DrawImageAt(c, static_cast<const forms::UserControl&>(control).Shown(), r.topLeft());

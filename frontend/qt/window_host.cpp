@@ -143,7 +143,10 @@ forms::SizeF WindowHost::MeasureText(const forms::StdFont& font, std::string_vie
 
 // ---- FormObserver ------------------------------------------------------------------------------
 
-void WindowHost::FormLoaded(forms::Form& form) { MakeWindow(form); }
+void WindowHost::FormLoaded(forms::Form& form) {
+  MakeWindow(form);
+  if (formWatcher_) formWatcher_(form);
+}
 
 void WindowHost::FormUnloaded(forms::Form& form) {
   auto it = windows_.find(&form);
@@ -160,6 +163,7 @@ void WindowHost::FormUnloaded(forms::Form& form) {
 
 void WindowHost::FormVisibilityChanged(forms::Form& form) {
   if (FormWindow* w = Find(form)) w->SyncVisibility();
+  if (formWatcher_) formWatcher_(form);
 }
 
 void WindowHost::FormGeometryChanged(forms::Form& form) {
@@ -193,11 +197,13 @@ void WindowHost::FormAlphaChanged(forms::Form& form) {
 
 void WindowHost::FormDirtied(forms::Form& form) {
   if (FormWindow* w = Find(form)) w->update();
+  if (formWatcher_) formWatcher_(form);
 }
 
 void WindowHost::FormAreaDirtied(forms::Form& form, const forms::RectF& area) {
   FormWindow* w = Find(form);
   if (!w) return;
+  if (formWatcher_) formWatcher_(form);
   // A colour-keyed window recomputes its mask from the whole picture.
   if (form.ColorKey())
     w->update();

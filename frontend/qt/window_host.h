@@ -16,6 +16,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -43,6 +44,9 @@ class WindowHost : public forms::FrontEnd {
   QWidget* WindowOf(const forms::Form& form) const;
   // No display: message boxes go to standard error.
   bool Offscreen() const { return offscreen_; }
+  // Told when a form's controls, visibility or window may have changed (the browser panes'
+  // views follow their panes); nullptr: nobody.
+  void SetFormWatcher(std::function<void(forms::Form&)> watcher) { formWatcher_ = std::move(watcher); }
 
   // ---- FrontEnd ----
   int ShowMsgBox(const forms::MsgBoxRequest& request) override;
@@ -88,6 +92,7 @@ class WindowHost : public forms::FrontEnd {
   QElapsedTimer expectSince_;
   QTimer caretBlink_;
   bool caretOn_ = true;
+  std::function<void(forms::Form&)> formWatcher_;
 };
 
 // Chooses Qt's offscreen platform when neither an X nor a Wayland display is named (and nobody

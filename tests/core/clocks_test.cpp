@@ -9,7 +9,6 @@
 
 #include "cardplay/hand_model.h"
 #include "cardplay/own_play.h"
-#include "core/ad_pane.h"
 #include "platform/process/vb_convert.h"
 #include "platform/winmsg/messages.h"
 #include "services/sound.h"
@@ -387,7 +386,7 @@ TEST_F(ClockTest, AReadyClockOnEnteringAShuffledTableStartsTheShuffleWait) {
   EXPECT_TRUE(m.TimerShuffle.Enabled());
   EXPECT_EQ(m.TimerShuffle.Interval(), 300);
   EXPECT_TRUE(m.WebBrowser2.Visible());
-  EXPECT_EQ(PaneLocation(c, m.WebBrowser2), "http://example.com/wait.html");
+  EXPECT_EQ(m.WebBrowser2.LocationURL(), "http://example.com/wait.html");
   EXPECT_TRUE(c.session.g_bWaitPageShown);
   EXPECT_FALSE(c.session.g_bEnteringGame);
   EXPECT_EQ(c.game.g_nShuffleTextIdx, 0);

@@ -65,7 +65,7 @@ class DispatchTest : public ::testing::Test {
     f.client.reset();
     auto socket = std::make_unique<FakeSocket>();
     f.socket = socket.get();
-    f.client = std::make_unique<Client>(Client::Platform{f.loop, f.process, f.desktop, f.bus, &f.sound}, std::move(socket));
+    f.client = std::make_unique<Client>(Client::Platform{f.loop, f.process, f.desktop, f.bus, &f.sound, &f.browser}, std::move(socket));
     SetUp();
     lobby.ClearReceived();
   }
@@ -76,7 +76,7 @@ class DispatchTest : public ::testing::Test {
     f.client.reset();
     auto socket = std::make_unique<FakeSocket>();
     f.socket = socket.get();
-    f.client = std::make_unique<Client>(Client::Platform{f.loop, f.process, f.desktop, f.bus, &f.sound}, std::move(socket));
+    f.client = std::make_unique<Client>(Client::Platform{f.loop, f.process, f.desktop, f.bus, &f.sound, &f.browser}, std::move(socket));
     f.process.SetCommand("acc$key$127.0.0.1$5000$Room$0$$0$$$0$$$1$0$");
     c().Main().Load();
     WatchSeams();

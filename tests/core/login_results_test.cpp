@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/ad_pane.h"
 #include "core/client.h"
 #include "core/lobby_link.h"
 #include "platform/forms/forms.h"
@@ -99,7 +98,7 @@ TEST_F(LoginResultTest, TheBannerAddressAndTheTurnTimeOfAnAcceptedLogin) {
     SCOPED_TRACE(k.name);
     MainForm& m = c().Main();
     c().game.g_sWaitPageUrl = oldPage + ".gamead";
-    ASSERT_TRUE(NavigatePane(c(), m.WebBrowser1, oldPage));
+    ASSERT_TRUE(m.WebBrowser1.Navigate(oldPage));
     m.WebBrowser1.SetVisible(false);
     c().session.g_bAutoPlay = k.autoPlay;
 
@@ -107,7 +106,7 @@ TEST_F(LoginResultTest, TheBannerAddressAndTheTurnTimeOfAnAcceptedLogin) {
 
     EXPECT_EQ(c().session.g_nTurnSeconds, k.turnSeconds);
     EXPECT_EQ(c().game.g_sWaitPageUrl, k.waitPage);
-    EXPECT_EQ(PaneLocation(c(), m.WebBrowser1), k.location);
+    EXPECT_EQ(m.WebBrowser1.LocationURL(), k.location);
     EXPECT_EQ(m.WebBrowser1.Visible(), k.paneShown);
   }
 }
@@ -160,7 +159,7 @@ TEST_F(LoginResultTest, EveryAnswerResetsTheTableAndDropsHeldRecordsFirst) {
       EXPECT_FALSE(c().game.g_bLoggedIn);
       EXPECT_FALSE(c().session.g_bSessionUp);
       EXPECT_EQ(c().game.g_sWaitPageUrl, "");
-      EXPECT_EQ(PaneLocation(c(), m.WebBrowser1), "");
+      EXPECT_EQ(m.WebBrowser1.LocationURL(), "");
     } else {
       EXPECT_EQ(LobbyRestores(), 0);
       EXPECT_EQ(LobbyPosts(LobbyMsgStatus), 1);
@@ -247,18 +246,6 @@ TEST_F(LoginResultTest, ARefusedReconnectionAsksThenHandsTheTableBackAndEnds) {
     EXPECT_EQ(LobbyPosts(LobbyMsgConnect), 0);
     EXPECT_NE(c().net.g_CheckBytes, (std::array<std::uint8_t, 2>{0xAB, 0xCD}));
   }
-}
-
-TEST(AdPane, OnlyWebAddressesAreOpened) {
-  struct Case {
-    const char* address;
-    bool web;
-  };
-  for (Case k : {Case{"http://a.example/", true}, {"https://a.example", true}, {"HtTpS://x", true},
-                 {"http://", false}, {"ftp://a.example/", false}, {"file:///tmp/x.html", false},
-                 {"javascript:alert(1)", false}, {"about:blank", false}, {"a.example/http://b", false},
-                 {"", false}, {" http://a.example/", false}})
-    EXPECT_EQ(IsWebAddress(k.address), k.web) << k.address;
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "cardplay/hand_model.h"
-#include "core/ad_pane.h"
 #include "core/client.h"
 #include "tests/core/dispatch_fixture.h"
 
@@ -158,7 +157,7 @@ TEST_F(TableMessagesTest, SeatingPreparesTheEnteringDisplayOnceAndShowsTheWaitPa
     // As designed the timer is on with no interval (a client that never loaded keeps that).
     EXPECT_EQ(m.TimerShuffle.Enabled() && m.TimerShuffle.Interval() > 0, k.pageShown);
     EXPECT_EQ(c().session.g_bWaitPageShown, k.pageShown);
-    EXPECT_EQ(PaneLocation(c(), m.WebBrowser2), k.pageShown ? "http://wait.example/page" : "");
+    EXPECT_EQ(m.WebBrowser2.LocationURL(), k.pageShown ? "http://wait.example/page" : "");
     if (k.pageShown) {
       EXPECT_EQ(m.LblShuffle.Caption(), "正在随机换座中..");
       EXPECT_EQ(m.TimerShuffle.Interval(), 300);

@@ -1,7 +1,7 @@
 // A whole client on the virtual loop with no window: a fresh runtime folder (so window messages and
 // the instance lock of one test never meet another's), a fake socket the test drives, a sound
-// device that records what it would play, and the client itself, created but not started (its
-// Form_Load has not run).
+// device that records what it would play, a browser engine the test scripts, and the client
+// itself, created but not started (its Form_Load has not run).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "core/client.h"
+#include "platform/browser/scripted_engine.h"
 #include "platform/forms/forms.h"
 #include "platform/loop/loop.h"
 #include "platform/net/fake_socket.h"
@@ -70,6 +71,8 @@ struct ClientFixture {
   forms::Desktop desktop{loop};
   winmsg::Bus bus{loop};
   sound::RecordingDevice sound;
+  // Shows no page: the test says how each of the panes' downloads ends.
+  browser::ScriptedEngine browser;
   FakeSocket* socket = nullptr;  // owned by the client's table window
   std::unique_ptr<Client> client;
 
@@ -82,7 +85,7 @@ struct ClientFixture {
     process.SetAppPath(runtime.path() + "/app");
     auto s = std::make_unique<FakeSocket>();
     socket = s.get();
-    client = std::make_unique<Client>(Client::Platform{loop, process, desktop, bus, &sound}, std::move(s));
+    client = std::make_unique<Client>(Client::Platform{loop, process, desktop, bus, &sound, &browser}, std::move(s));
   }
 
   Client& c() { return *client; }
