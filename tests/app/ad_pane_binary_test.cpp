@@ -81,6 +81,22 @@ class AdPaneBinary : public testing::BinaryTest {
 
   std::string Line() const { return DirectLine(server.Port(), kLobby); }
 
+  // The client on the X display; sandbox: QTWEBENGINE_DISABLE_SANDBOX's value (empty: unset); mark:
+  // KAVO_TEST_MARK's, which the processes it starts inherit.
+  std::unique_ptr<ChildProcess> StartOnDisplay(const std::string& display, const std::string& sandbox,
+                                               const std::string& mark = "") {
+    return std::make_unique<ChildProcess>(KAVO_BINARY, std::vector<std::string>{Line()},
+                                          std::map<std::string, std::string>{{"QT_QPA_PLATFORM", "xcb"},
+                                                                             {"DISPLAY", display},
+                                                                             {"WAYLAND_DISPLAY", ""},
+                                                                             {"KAVO_RUNTIME_DIR", runtime_},
+                                                                             {"XDG_RUNTIME_DIR", dir_},
+                                                                             {"ALSOFT_DRIVERS", "wave"},
+                                                                             {"ALSOFT_CONF", alsoftConf_},
+                                                                             {"QTWEBENGINE_DISABLE_SANDBOX", sandbox},
+                                                                             {"KAVO_TEST_MARK", mark}});
+  }
+
   // Logged in, with the banner's address in the answer.
   void Accepted(ChildProcess& client) {
     ASSERT_EQ(server.WaitForRecords(1, kLimit).size(), 1u) << client.Stderr();
@@ -98,17 +114,9 @@ TEST_F(AdPaneBinary, OnADisplayThePageAndItsPictureAreFetchedAndNoEngineProcessO
   testing::Xvfb xvfb;
   if (xvfb.Display().empty()) GTEST_SKIP() << xvfb.Why();
   const std::string mark = "KAVO_TEST_MARK=" + std::to_string(::getpid()) + "-" + dir_;
-  ChildProcess client(KAVO_BINARY, {Line()},
-                      {{"QT_QPA_PLATFORM", "xcb"},
-                       {"DISPLAY", xvfb.Display()},
-                       {"WAYLAND_DISPLAY", ""},
-                       {"KAVO_RUNTIME_DIR", runtime_},
-                       {"XDG_RUNTIME_DIR", dir_},
-                       {"ALSOFT_DRIVERS", "wave"},
-                       {"ALSOFT_CONF", alsoftConf_},
-                       // Chromium keeps its sandbox except as root, where it cannot have one.
-                       {"QTWEBENGINE_DISABLE_SANDBOX", ::geteuid() == 0 ? "1" : ""},
-                       {"KAVO_TEST_MARK", mark.substr(mark.find('=') + 1)}});
+  // Chromium keeps its sandbox except as root, where it cannot have one.
+  auto started = StartOnDisplay(xvfb.Display(), ::geteuid() == 0 ? "1" : "", mark.substr(mark.find('=') + 1));
+  ChildProcess& client = *started;
   Accepted(client);
 
   const auto deadline = Clock::now() + kLimit;
@@ -133,18 +141,10 @@ TEST_F(AdPaneBinary, AsRootWithoutTheSandboxVariableNothingIsFetchedAndTheClient
   if (::geteuid() != 0) GTEST_SKIP() << "only root runs the engine without its sandbox";
   testing::Xvfb xvfb;
   if (xvfb.Display().empty()) GTEST_SKIP() << xvfb.Why();
-  ChildProcess client(KAVO_BINARY, {Line()},
-                      {{"QT_QPA_PLATFORM", "xcb"},
-                       {"DISPLAY", xvfb.Display()},
-                       {"WAYLAND_DISPLAY", ""},
-                       {"KAVO_RUNTIME_DIR", runtime_},
-                       {"XDG_RUNTIME_DIR", dir_},
-                       {"ALSOFT_DRIVERS", "wave"},
-                       {"ALSOFT_CONF", alsoftConf_},
-                       {"QTWEBENGINE_DISABLE_SANDBOX", ""}});
-  Accepted(client);
+  auto client = StartOnDisplay(xvfb.Display(), "");
+  Accepted(*client);
   std::this_thread::sleep_for(1500ms);
-  EXPECT_TRUE(client.Running()) << client.Stderr();
+  EXPECT_TRUE(client->Running()) << client->Stderr();
   EXPECT_TRUE(http.Requests().empty());
 }
 
