@@ -115,9 +115,18 @@ void PaintImage(Ctx& c, const forms::Image& image, const QRect& r) {
   if (img.isNull()) return;
   const forms::RectF at = image.RectPx();
   const auto whole = [](double v) { return v == std::floor(v); };
-  if (image.Stretch() && whole(at.x) && whole(at.y) && whole(at.w) && whole(at.h)) {
+  // A kept copy stands for the stretch only where the painter puts pixels one to one.
+  const QTransform& device = c.p.deviceTransform();
+  const bool oneToOne = device.type() <= QTransform::TxTranslate && whole(device.dx()) && whole(device.dy());
+  if (image.Stretch() && oneToOne && whole(at.x) && whole(at.y) && whole(at.w) && whole(at.h)) {
     // On whole pixels the scaled picture is kept and only copied.
     c.p.drawImage(QPointF(at.x, at.y), c.pictures.GetScaled(image.Picture(), QSize(static_cast<int>(at.w), static_cast<int>(at.h))));
+  } else if (image.Stretch() && oneToOne) {
+    // Between pixels (the small scale, or twips that fall between them): stretched once over the
+    // same place inside the pixel grid, then copied.
+    QPoint corner;
+    const QImage& stretched = c.pictures.GetStretched(image.Picture(), QRectF(at.x, at.y, at.w, at.h), corner);
+    c.p.drawImage(corner, stretched);
   } else if (image.Stretch()) {
     c.p.save();
     c.p.setRenderHint(QPainter::SmoothPixmapTransform, true);

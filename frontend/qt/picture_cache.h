@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QImage>
+#include <QRectF>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/picture/picture.h"
 
@@ -17,15 +19,26 @@ class PictureCache {
   // The picture smoothly scaled to a size, kept until another size is asked for (smooth scaling
   // is the costliest step of a paint).
   const QImage& GetScaled(const PicturePtr& picture, const QSize& size);
-  // Forgets pictures not drawn since the last Sweep.
+  // The picture smoothly stretched over a rectangle that need not lie on whole pixels, drawn once
+  // into a copy that is then put at whole pixels: `at` receives the copy's top left. Drawing the
+  // copy there gives the same pixels as stretching the picture over the rectangle itself, as the
+  // stretch depends only on the rectangle's size and its offset inside the pixel grid.
+  const QImage& GetStretched(const PicturePtr& picture, const QRectF& target, QPoint& at);
+  // Forgets pictures, and stretched copies, not drawn since the last Sweep.
   void Sweep();
   std::size_t size() const { return entries_.size(); }
 
  private:
+  struct Stretched {
+    QRectF placed;  // the rectangle with its top left inside the first pixel
+    QImage image;
+    bool used = true;
+  };
   struct Entry {
     PicturePtr hold;
     QImage image;
     QImage scaled;
+    std::vector<Stretched> stretched;
     bool used = true;
   };
   std::unordered_map<const Picture*, Entry> entries_;

@@ -23,6 +23,9 @@ namespace {
 constexpr qint64 kActivationEchoMs = 500;
 // The caret's blink, the desktop's default.
 constexpr int kCaretBlinkMs = 530;
+// As in the desktop's own text fields, the caret rests (shown) after some ten seconds without a
+// key or a click: a table left waiting for the other players does not wake twice a second for it.
+constexpr int kCaretTogglesBeforeRest = 10'000 / kCaretBlinkMs;
 
 struct ButtonSet {
   std::array<QMessageBox::StandardButton, 3> buttons;
@@ -86,8 +89,9 @@ WindowHost::WindowHost(forms::Desktop& desktop, QtLoop& loop) : desktop_(desktop
   caretBlink_.setInterval(kCaretBlinkMs);
   QObject::connect(&caretBlink_, &QTimer::timeout, [this] {
     caretOn_ = !caretOn_;
-    if (forms::Control* c = desktop_.ActiveControl())
-      if (FormWindow* w = Find(c->Parent())) w->update();
+    if (++caretToggles_ >= kCaretTogglesBeforeRest && caretOn_) caretBlink_.stop();
+    // Only the text box with the caret is painted again, not the window around it.
+    if (forms::Control* c = desktop_.ActiveControl()) FormAreaDirtied(c->Parent(), c->VisibleRectPx());
   });
   desktop_.SetFrontEnd(this);
   for (forms::Form* f : desktop_.Forms()) MakeWindow(*f);
@@ -227,13 +231,7 @@ void WindowHost::FormSystemMove(forms::Form& form) {
   if (FormWindow* w = Find(form)) w->StartSystemMove();
 }
 
-void WindowHost::FocusChanged(forms::Control* focused) {
-  RestartCaret();
-  if (focused && focused->Kind() == forms::ControlKind::TextBox)
-    caretBlink_.start();
-  else
-    caretBlink_.stop();
-}
+void WindowHost::FocusChanged(forms::Control*) { RestartCaret(); }
 
 // ---- For the windows ---------------------------------------------------------------------------
 
@@ -259,7 +257,12 @@ void WindowHost::WindowActivated(forms::Form& form) {
 
 void WindowHost::RestartCaret() {
   caretOn_ = true;
-  if (caretBlink_.isActive()) caretBlink_.start();
+  caretToggles_ = 0;
+  const forms::Control* focused = desktop_.ActiveControl();
+  if (focused && focused->Kind() == forms::ControlKind::TextBox)
+    caretBlink_.start();
+  else
+    caretBlink_.stop();
 }
 
 }  // namespace kavo::qt

@@ -76,7 +76,11 @@ class WindowHost : public forms::FrontEnd {
   // activation the layer asked for itself.
   void WindowActivated(forms::Form& form);
   bool CaretOn() const { return caretOn_; }
-  // Typing shows the caret at once.
+  bool CaretBlinking() const { return caretBlink_.isActive(); }
+  // The blink's half period (the desktop's 530 ms unless a test wants it quicker); it rests after
+  // as many blinks either way.
+  void SetCaretBlinkMs(int ms) { caretBlink_.setInterval(ms); }
+  // Typing or a click shows the caret at once and sets it blinking again (in a focused text box).
   void RestartCaret();
 
  private:
@@ -93,6 +97,7 @@ class WindowHost : public forms::FrontEnd {
   QTimer caretBlink_;
   bool caretOn_ = true;
   std::function<void(forms::Form&)> formWatcher_;
+  int caretToggles_ = 0;
 };
 
 // Chooses Qt's offscreen platform when neither an X nor a Wayland display is named (and nobody

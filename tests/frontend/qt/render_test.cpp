@@ -5,8 +5,10 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <memory>
 
+#include "frontend/qt/picture_cache.h"
 #include "frontend/qt/qt_convert.h"
 #include "frontend/qt/qt_loop.h"
 #include "frontend/qt/sample/sample_form.h"
@@ -190,6 +192,54 @@ TEST_F(RenderTest, PictureBoxClipsItsChildrenAndDrawsItsBorder) {
   EXPECT_TRUE(Near(img.pixelColor(12 + 21, 12 + 21), QColor(255, 0, 0), 0)) << "label at (20, 20) of the inside";
   EXPECT_FALSE(Near(img.pixelColor(39, 39), QColor(255, 0, 0), 30)) << "the border is over the label";
   EXPECT_TRUE(Near(img.pixelColor(45, 45), QColor(255, 255, 255), 0)) << "nothing outside the box";
+}
+
+// A stretch that falls between pixels (the small scale) is drawn once and then copied: the copy must
+// give the pixels the stretch itself gives, edges and see-through pixels included.
+TEST(PictureCacheTest, AStretchBetweenPixelsIsKeptAndCopiesAsTheStretchItselfDraws) {
+  auto picture = std::make_shared<Picture>(7, 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x)
+      picture->at(x, y) = Rgba{static_cast<std::uint8_t>(x * 36), static_cast<std::uint8_t>(y * 60), 200,
+                               static_cast<std::uint8_t>(x == 3 ? 0 : 128 + y * 30)};
+  const PicturePtr shown = picture;
+  PictureCache cache;
+  for (const QRectF target : {QRectF(10.3, 4.7, 13.6, 9.4), QRectF(11.78125, 7.03125, 5.46875, 3.90625),
+                              QRectF(20.5, 2.25, 20.0, 7.0)}) {
+    const auto ground = [] {
+      QImage img(48, 24, QImage::Format_ARGB32_Premultiplied);
+      img.fill(QColor(30, 120, 60));
+      return img;
+    };
+    QImage direct = ground(), copied = ground();
+    {
+      QPainter p(&direct);
+      p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+      p.drawImage(target, cache.Get(shown));
+    }
+    QPoint at;
+    const qint64 kept = cache.GetStretched(shown, target, at).cacheKey();
+    {
+      QPainter p(&copied);
+      p.drawImage(at, cache.GetStretched(shown, target, at));
+    }
+    EXPECT_EQ(cache.GetStretched(shown, target, at).cacheKey(), kept) << "stretched once, then kept";
+    int off = 0;
+    for (int y = 0; y < direct.height(); ++y)
+      for (int x = 0; x < direct.width(); ++x)
+        if (!Near(direct.pixelColor(x, y), copied.pixelColor(x, y), 2)) ++off;
+    EXPECT_EQ(off, 0) << "at " << target.x() << "," << target.y();
+  }
+  // The same place inside the pixel grid elsewhere is the same copy; a whole paint that did not
+  // draw a copy lets it go.
+  QPoint at;
+  const qint64 kept = cache.GetStretched(shown, QRectF(10.3, 4.7, 13.6, 9.4), at).cacheKey();
+  EXPECT_EQ(cache.GetStretched(shown, QRectF(30.3, 14.7, 13.6, 9.4), at).cacheKey(), kept);
+  EXPECT_EQ(at, QPoint(30, 14));
+  cache.Sweep();
+  cache.GetStretched(shown, QRectF(20.5, 2.25, 20.0, 7.0), at);
+  cache.Sweep();
+  EXPECT_NE(cache.GetStretched(shown, QRectF(10.3, 4.7, 13.6, 9.4), at).cacheKey(), kept);
 }
 
 }  // namespace

@@ -414,6 +414,34 @@ TEST_F(WindowHostTest, AnIdleTickPaintsNothingAndAChangedLabelRepaintsOnlyWhereI
   EXPECT_EQ(w->LastPaintRegion(), QRegion(w->rect()));
 }
 
+TEST_F(WindowHostTest, TheCaretBlinksInItsTextBoxOnlyAndRestsShownUntilTheNextKey) {
+  TestForm form(*desktop);
+  form.Show();
+  auto* w = static_cast<FormWindow*>(host->WindowOf(form));
+  host->SetCaretBlinkMs(5);
+  Click(w, QPointF(200, 160));
+  ASSERT_EQ(desktop->ActiveControl(), &form.txtChat);
+  ASSERT_TRUE(loop->PumpUntil([&] { return !form.Dirty(); }, loop->MonoMs() + 2000));
+  ASSERT_TRUE(host->CaretBlinking());
+  const int painted = w->PaintCount();
+  ASSERT_TRUE(loop->PumpUntil([&] { return w->PaintCount() > painted; }, loop->MonoMs() + 2000)) << "a blink";
+  EXPECT_EQ(w->LastPaintRegion(), QRegion(PixelsOf(form.txtChat))) << "the text box only";
+
+  // Left alone the caret stops blinking, shown, and nothing more is painted.
+  ASSERT_TRUE(loop->PumpUntil([&] { return !host->CaretBlinking(); }, loop->MonoMs() + 2000));
+  EXPECT_TRUE(host->CaretOn());
+  loop->PumpFor(20);  // the last blink's paint
+  const int rested = w->PaintCount();
+  loop->PumpFor(40);
+  EXPECT_EQ(w->PaintCount(), rested);
+
+  Key(w, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+  EXPECT_TRUE(host->CaretBlinking()) << "a key sets it blinking again";
+  // Off a text box there is no caret to blink.
+  Click(w, QPointF(40, 110));
+  EXPECT_FALSE(host->CaretBlinking());
+}
+
 TEST_F(WindowHostTest, AModalFormRefusesInputToTheOthersWhileItPumps) {
   TestForm main(*desktop, "Main");
   TestForm dialog(*desktop, "Dialog");
