@@ -107,6 +107,13 @@ std::vector<Record> GameServerPeer::WaitForRecords(std::size_t n, std::chrono::m
   return records_;
 }
 
+std::optional<Record> GameServerPeer::WaitForRecord(std::size_t index, std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait_for(lock, timeout, [&] { return records_.size() > index || (accepted_ > 0 && !connected_); });
+  if (records_.size() > index) return records_[index];
+  return std::nullopt;
+}
+
 std::vector<Record> GameServerPeer::Records() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return records_;

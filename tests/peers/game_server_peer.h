@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <thread>
 #include <vector>
@@ -48,6 +49,9 @@ class GameServerPeer {
   // record left by a dropped connection never shifts the next one's.
   std::vector<Record> WaitForRecords(std::size_t n, std::chrono::milliseconds timeout);  // all so far
   std::vector<Record> Records() const;
+  // Record number index (from 0), once it is in; nothing when the time is up or no client is
+  // connected any more and the record has not come.
+  std::optional<Record> WaitForRecord(std::size_t index, std::chrono::milliseconds timeout);
   bool WaitForBytes(std::size_t n, std::chrono::milliseconds timeout);
   std::vector<std::uint8_t> ReceivedBytes() const;
 
