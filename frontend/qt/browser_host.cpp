@@ -86,6 +86,7 @@ WebView* BrowserHost::ViewFor(browser::WebBrowser& pane) {
   auto made = module_->CreateView(window, std::move(events));
   WebView* view = made.get();
   views_[&pane] = std::move(made);
+  stacked_.clear();
   return view;
 }
 
@@ -126,6 +127,11 @@ void BrowserHost::Follow() {
     order.emplace_back(std::find(siblings.begin(), siblings.end(), pane) - siblings.begin(), pane);
   }
   std::sort(order.begin(), order.end());
+  std::vector<const browser::WebBrowser*> stack;
+  for (const auto& entry : order) stack.push_back(entry.second);
+  // Restacking costs the window system a round trip: only when the order changed.
+  if (stack == stacked_) return;
+  stacked_ = stack;
   for (const auto& entry : order) views_[entry.second]->Widget()->raise();
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QObject>
 
@@ -51,6 +52,8 @@ class BrowserHost : public browser::Engine {
   std::string whyNot_;
   std::unique_ptr<WebModule> module_;
   std::map<browser::WebBrowser*, std::unique_ptr<WebView>> views_;
+  // The panes whose views were raised last, back to front.
+  std::vector<const browser::WebBrowser*> stacked_;
   QObject context_;
   bool followPending_ = false;
 };

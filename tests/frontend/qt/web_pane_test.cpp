@@ -220,6 +220,20 @@ TEST_F(WebPaneOnDisplay, AMissingPageAndARefusedPortRaiseNavigateErrorAndThePane
   EXPECT_EQ(server.Requests(), std::vector<std::string>{"/missing.html"});
 }
 
+TEST_F(WebPaneOnDisplay, WithoutTheModuleThePaneKeepsItsAddressAndNothingIsFetched) {
+  server.Serve("/ad.html", Page("<html></html>"));
+  BrowserHost without(*host, "/nonexistent/kavo_webengine.so");
+  form->pane.SetEngine(&without);
+  ASSERT_TRUE(form->pane.Navigate(server.Url("/ad.html")));
+  PumpFor(500);
+  EXPECT_EQ(without.WhyNoEngine().rfind("no web module", 0), 0u) << without.WhyNoEngine();
+  EXPECT_EQ(without.ViewOf(form->pane), nullptr);
+  EXPECT_EQ(form->pane.LocationURL(), server.Url("/ad.html"));
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(server.Requests().empty());
+  form->pane.SetEngine(browserHost.get());
+}
+
 }  // namespace
 }  // namespace kavo::qt
 
