@@ -7,17 +7,14 @@
 #include "platform/winmsg/window.h"
 #include "tests/support/board_fill.h"
 #include "tests/support/client_fixture.h"
+#include "tests/support/system_moves.h"
 
 namespace kavo {
 namespace {
 
 constexpr const char* kLobbyTitle = "云杉棋苑";
 
-class SystemMoves : public forms::FormObserver {
- public:
-  void FormSystemMove(forms::Form& form) override { moved.push_back(form.Name()); }
-  std::vector<std::string> moved;
-};
+using testing::SystemMoves;
 
 class Boards : public ::testing::Test {
  protected:

@@ -11,16 +11,13 @@
 #include "platform/text/gbk.h"
 #include "services/sound_paths.h"
 #include "tests/cardplay/play_fixture.h"
+#include "tests/support/system_moves.h"
 #include "ui/rule.h"
 
 namespace kavo {
 namespace {
 
-class SystemMoves : public forms::FormObserver {
- public:
-  void FormSystemMove(forms::Form& form) override { moved.push_back(form.Name()); }
-  std::vector<std::string> moved;
-};
+using testing::SystemMoves;
 
 class Rules : public testing::PlayTest {
  protected:

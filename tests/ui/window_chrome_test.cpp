@@ -7,16 +7,13 @@
 #include <vector>
 
 #include "tests/cardplay/play_fixture.h"
+#include "tests/support/system_moves.h"
 #include "ui/window_chrome.h"
 
 namespace kavo {
 namespace {
 
-class SystemMoves : public forms::FormObserver {
- public:
-  void FormSystemMove(forms::Form& form) override { moved.push_back(form.Name()); }
-  std::vector<std::string> moved;
-};
+using testing::SystemMoves;
 
 class Chrome : public testing::PlayTest {
  protected:
