@@ -53,6 +53,8 @@ TEST_F(Chrome, TheFrameLeavesTheButtonsAndTheStripInReach) {
   EXPECT_EQ(m().HitTest(Middle(m().ImgClose.At(0)).x, Middle(m().ImgClose.At(0)).y), &m().ImgClose.At(0));
   EXPECT_EQ(m().HitTest(Middle(m().ImgMin.At(0)).x, Middle(m().ImgMin.At(0)).y), &m().ImgMin.At(0));
   EXPECT_EQ(m().HitTest(Strip().x, Strip().y), &m().LbMove);
+  // The caption lies over the strip's left end and takes its own presses.
+  EXPECT_EQ(m().HitTest(Middle(m().lcaption).x, Middle(m().lcaption).y), &m().lcaption);
   EXPECT_EQ(m().HitTest(Frame().x, Frame().y), nullptr) << "the window's own surface";
 }
 
