@@ -1,0 +1,75 @@
+// The built client on a real X display: a virtual X server of the test's own, the client started
+// on it as the lobby starts it, and xdotool to press its keys and click its buttons.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/app/binary_fixture.h"
+#include "tests/support/xvfb.h"
+
+namespace kavo::testing {
+
+class DisplayTest : public BinaryTest {
+ protected:
+  // The X server; false (with why) when none starts.
+  bool StartXvfb(std::string& why) {
+    xvfb_ = std::make_unique<Xvfb>();
+    why = xvfb_->Why();
+    return !xvfb_->Display().empty();
+  }
+  static bool HaveXdotool() { return !Xvfb::Find("xdotool").empty(); }
+
+  std::unique_ptr<ChildProcess> StartClientOn(const std::string& line) {
+    return std::make_unique<ChildProcess>(KAVO_BINARY, std::vector<std::string>{line},
+                                          std::map<std::string, std::string>{{"QT_QPA_PLATFORM", "xcb"},
+                                                                             {"KAVO_RUNTIME_DIR", runtime_},
+                                                                             {"XDG_RUNTIME_DIR", dir_},
+                                                                             {"DISPLAY", xvfb_->Display()},
+                                                                             {"WAYLAND_DISPLAY", ""}});
+  }
+
+  // Runs a shell command on the display; its standard output, or nothing when it failed.
+  std::optional<std::string> OnDisplay(const std::string& command) const {
+    const std::string line = "DISPLAY=" + xvfb_->Display() + " " + command + " 2>/dev/null";
+    FILE* pipe = ::popen(line.c_str(), "r");
+    if (!pipe) return std::nullopt;
+    std::string out;
+    char buffer[256];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    if (::pclose(pipe) != 0) return std::nullopt;
+    return out;
+  }
+
+  // Gives the client's table window the keyboard: the front end may replace a window while it
+  // comes up, so the search is repeated until the one found takes the focus. Its window id, or
+  // nothing when no window of the client came up within limitMs.
+  std::optional<std::string> FocusWindowOf(const ChildProcess& client, int limitMs) const {
+    for (int waited = 0; waited < limitMs; waited += 200) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      const auto found = OnDisplay("xdotool search --onlyvisible --pid " + std::to_string(client.Pid()));
+      if (!found || found->empty()) continue;
+      const std::string id = found->substr(0, found->find('\n'));
+      if (OnDisplay("xdotool windowfocus --sync " + id)) return id;
+    }
+    return std::nullopt;
+  }
+
+  void TearDown() override {
+    xvfb_.reset();
+    BinaryTest::TearDown();
+  }
+
+ private:
+  std::unique_ptr<Xvfb> xvfb_;
+};
+
+}  // namespace kavo::testing
