@@ -112,6 +112,10 @@ void MoveCardsToTable(Client& c, const std::vector<RaisedCard>& placed, PlayedFr
         forms::Image& box = f.imgYqkuang.At(frame);
         box.SetTop(p.Top());
         box.SetLeft(p.Left());
+        // The frame takes the card's size: at the small scale the design's frame would stand past
+        // the card.
+        box.SetWidth(p.Width());
+        box.SetHeight(p.Height());
         box.SetVisible(true);
         box.ZOrder(0);
         auto& own = t.g_WildFrameImg[0];

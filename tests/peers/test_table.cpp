@@ -354,7 +354,11 @@ int TestTable::Run() {
     }
   }
   if (!gone_ && !stop_) Log("no more hands at this table");
-  while (!gone_ && !stop_) Pause(milliseconds(500));
+  while (!gone_ && !stop_) {
+    Record r{};
+    if (Await({kTableState}, milliseconds(500), r) == Answer::Record)
+      Log(r[15] == 1 ? "the user is ready, but no hand follows" : "the user leaves the table");
+  }
   return Report().problems.empty() ? 0 : 1;
 }
 
@@ -420,8 +424,12 @@ void TestTable::Deal(int hand) {
       wild + "s are wild, seat " + std::to_string(Mask(leader_)) + " leads");
   for (int s = 0; s < 4; ++s) Log("  seat " + std::to_string(Mask(s)) + ": " + Cards(dealt_[s]));
 
-  // The user's cards; a black ace comes last, where the call button looks for it.
+  // The user's cards, highest first as the client orders a hand (which it sorts only once ten
+  // cards are in); a black ace comes last, where the call button looks for it.
   std::vector<TableCard> order = dealt_[kUserSeat];
+  std::stable_sort(order.begin(), order.end(), [](const TableCard& a, const TableCard& b) {
+    return (a.Value() & 0xFFFF) > (b.Value() & 0xFFFF);
+  });
   std::stable_partition(order.begin(), order.end(), [](const TableCard& c) {
     return !(c.rank == kAce && (c.suit == kClubs || c.suit == kSpades));
   });
