@@ -21,18 +21,11 @@ constexpr const char* kLobby = "云杉棋苑";
 using ChatOnDisplay = testing::DisplayTest;
 
 TEST_F(ChatOnDisplay, ALineTypedInTheChatBoxReachesTheServer) {
-  std::string why;
-  if (!StartXvfb(why)) GTEST_SKIP() << why;
-  ASSERT_TRUE(HaveXdotool()) << "xdotool is missing: scripts/setup installs it";
-
-  testpeer::LobbyPeerProcess lobby(KAVO_LOBBY_PEER, kLobby);
-  ASSERT_TRUE(lobby.Ready());
-  peers::GameServerPeer server;
-  auto client = StartClientOn(DirectLine(server.Port(), kLobby));
-  ASSERT_EQ(server.WaitForRecords(1, std::chrono::milliseconds(kLimitMs)).size(), 1u) << client->Stderr();
+  auto client = StartAtServer(kLobby, kLimitMs);
+  ASSERT_TRUE(client);
 
   // The lobby restores the table window, as it does when the player comes back to it.
-  lobby.Command("post 逐星牌 0x112 0xf120 0");
+  lobby->Command("post 逐星牌 0x112 0xf120 0");
   ASSERT_TRUE(FocusWindowOf(*client, kLimitMs)) << "the table window was not shown\n" << client->Stderr();
   std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(OnDisplay("xdotool type --delay 30 'hello 1'"));

@@ -14,19 +14,33 @@
 #include <vector>
 
 #include "tests/app/binary_fixture.h"
+#include "tests/lobby_peer/lobby_peer_process.h"
+#include "tests/peers/game_server_peer.h"
 #include "tests/support/xvfb.h"
 
 namespace kavo::testing {
 
+// The X server is the test's own; without one the test is skipped.
 class DisplayTest : public BinaryTest {
  protected:
-  // The X server; false (with why) when none starts.
-  bool StartXvfb(std::string& why) {
+  void SetUp() override {
+    BinaryTest::SetUp();
     xvfb_ = std::make_unique<Xvfb>();
-    why = xvfb_->Why();
-    return !xvfb_->Display().empty();
+    if (xvfb_->Display().empty()) GTEST_SKIP() << xvfb_->Why();
+    ASSERT_FALSE(Xvfb::Find("xdotool").empty()) << "xdotool is missing: scripts/setup installs it";
   }
-  static bool HaveXdotool() { return !Xvfb::Find("xdotool").empty(); }
+
+  // The lobby stand-in (a process of its own, as in real use) under the title, and the client on
+  // the display at the game server, its login received; null (the test failed) otherwise.
+  std::unique_ptr<ChildProcess> StartAtServer(const std::string& lobbyTitle, int limitMs) {
+    lobby = std::make_unique<testpeer::LobbyPeerProcess>(KAVO_LOBBY_PEER, lobbyTitle);
+    EXPECT_TRUE(lobby->Ready());
+    if (!lobby->Ready()) return nullptr;
+    auto client = StartClientOn(DirectLine(server.Port(), lobbyTitle));
+    const bool login = server.WaitForRecords(1, std::chrono::milliseconds(limitMs)).size() == 1;
+    EXPECT_TRUE(login) << client->Stderr();
+    return login ? std::move(client) : nullptr;
+  }
 
   std::unique_ptr<ChildProcess> StartClientOn(const std::string& line) {
     return std::make_unique<ChildProcess>(KAVO_BINARY, std::vector<std::string>{line},
@@ -64,9 +78,13 @@ class DisplayTest : public BinaryTest {
   }
 
   void TearDown() override {
+    lobby.reset();
     xvfb_.reset();
     BinaryTest::TearDown();
   }
+
+  peers::GameServerPeer server;
+  std::unique_ptr<testpeer::LobbyPeerProcess> lobby;
 
  private:
   std::unique_ptr<Xvfb> xvfb_;

@@ -35,24 +35,17 @@ std::vector<std::string> Drain(testpeer::LobbyPeerProcess& lobby) {
 }
 
 TEST_F(ToolbarOnDisplay, AClickOnStartSendsReadyAndF1MinimisesTheLobby) {
-  std::string why;
-  if (!StartXvfb(why)) GTEST_SKIP() << why;
-  ASSERT_TRUE(HaveXdotool()) << "xdotool is missing: scripts/setup installs it";
-
-  testpeer::LobbyPeerProcess lobby(KAVO_LOBBY_PEER, kLobby);
-  ASSERT_TRUE(lobby.Ready());
-  peers::GameServerPeer server;
-  auto client = StartClientOn(DirectLine(server.Port(), kLobby));
-  ASSERT_EQ(server.WaitForRecords(1, std::chrono::milliseconds(kLimitMs)).size(), 1u) << client->Stderr();
+  auto client = StartAtServer(kLobby, kLimitMs);
+  ASSERT_TRUE(client);
 
   // The login accepted and the four users: the fourth restores the table, which minimises the lobby.
   const std::vector<peers::Record> table = testing::ScriptRecords(KAVO_TRY_TABLE);
   ASSERT_GE(table.size(), 5u);
   for (int i = 0; i < 5; ++i) server.Send(table[static_cast<std::size_t>(i)]);
-  ASSERT_TRUE(lobby.WaitForLine(kMinimised, nullptr, kLimitMs)) << client->Stderr();
+  ASSERT_TRUE(lobby->WaitForLine(kMinimised, nullptr, kLimitMs)) << client->Stderr();
   // The restore makes the window topmost and back, which the front end may do with a new window.
   std::this_thread::sleep_for(500ms);
-  Drain(lobby);
+  Drain(*lobby);
   const auto window = FocusWindowOf(*client, kLimitMs);
   ASSERT_TRUE(window) << "the table window was not shown\n" << client->Stderr();
 
@@ -75,9 +68,9 @@ TEST_F(ToolbarOnDisplay, AClickOnStartSendsReadyAndF1MinimisesTheLobby) {
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(server.Records().size(), 2u);
 
-  EXPECT_TRUE(Drain(lobby).empty());
+  EXPECT_TRUE(Drain(*lobby).empty());
   ASSERT_TRUE(OnDisplay("xdotool key F1"));
-  EXPECT_TRUE(lobby.WaitForLine(kMinimised, nullptr, kLimitMs)) << client->Stderr();
+  EXPECT_TRUE(lobby->WaitForLine(kMinimised, nullptr, kLimitMs)) << client->Stderr();
   EXPECT_TRUE(client->Running()) << client->Stderr();
 }
 

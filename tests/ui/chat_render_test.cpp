@@ -31,6 +31,7 @@
 #include "tests/peers/game_server_peer.h"
 #include "tests/support/chat_table.h"
 #include "tests/support/client_fixture.h"
+#include "tests/support/qt_client.h"
 #include "ui/talk.h"
 
 namespace kavo {
@@ -79,21 +80,12 @@ void Save(const QImage& image, const std::string& name) {
 }
 
 TEST(ChatThroughQt, AComposedTextAndEnterReachTheServerAsOneRecord) {
-  testing::ScopedRuntimeDir runtime;
-  qt::QtLoop loop;
-  Process process = Process::ForTests("kavo");
-  forms::Desktop desktop{loop};
-  winmsg::Bus bus{loop};
-  sound::RecordingDevice sound;
-  testpeer::LobbyPeer lobby{bus, kLobby};
+  testing::QtClientFixture f;
+  testpeer::LobbyPeer lobby{f.bus, kLobby};
   peers::GameServerPeer server;
-  qt::WindowHost host(desktop, loop);
-  auto client = std::make_unique<Client>(Client::Platform{loop, process, desktop, bus, &sound},
-                                         std::make_unique<TcpSocket>(loop));
-  process.SetAppPath(runtime.path());
-  process.SetCommand(Line(server.Port()));
-  MainForm& m = client->Main();
-  m.Load();
+  qt::QtLoop& loop = f.loop;
+  qt::WindowHost& host = f.host;
+  MainForm& m = f.Start(std::make_unique<TcpSocket>(loop), Line(server.Port()));
   const auto until = [&](const std::function<bool()>& done) {
     return loop.PumpUntil(done, loop.MonoMs() + kLimitMs);
   };

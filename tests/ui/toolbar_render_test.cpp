@@ -22,6 +22,7 @@
 #include "services/pictures.h"
 #include "tests/support/chat_table.h"
 #include "tests/support/client_fixture.h"
+#include "tests/support/qt_client.h"
 #include "tests/support/render_pixels.h"
 #include "ui/table_handlers.h"
 
@@ -112,26 +113,17 @@ INSTANTIATE_TEST_SUITE_P(BothScales, StartRender, ::testing::Values(1.0f, 0.7812
 // A shown table window through the front end: a click on the felt gives the surface the focus,
 // then the keys arrive as Qt key events.
 TEST(TableKeysThroughQt, AltThenCShowsTheChatHistoryAndEscTheLeaveConfirmation) {
-  testing::ScopedRuntimeDir runtime;
-  qt::QtLoop loop;
-  Process process = Process::ForTests("kavo");
-  forms::Desktop desktop{loop};
-  winmsg::Bus bus{loop};
-  sound::RecordingDevice sound;
-  winmsg::Window lobby{bus, "云杉棋苑"};
+  testing::QtClientFixture f;
+  winmsg::Window lobby{f.bus, "云杉棋苑"};
   lobby.SetWndProc([](winmsg::Window&, std::uint32_t, std::uint64_t, std::uint64_t) { return std::int64_t{0}; });
-  qt::WindowHost host(desktop, loop);
   auto socket = std::make_unique<FakeSocket>();
   FakeSocket& ws = *socket;
-  auto client = std::make_unique<Client>(Client::Platform{loop, process, desktop, bus, &sound}, std::move(socket));
-  process.SetAppPath(runtime.path());
-  process.SetCommand("acc$key$127.0.0.1$5000$Room$0$$0$$$0$云杉棋苑$$0$0$");
-  MainForm& m = client->Main();
-  m.Load();
+  MainForm& m = f.Start(std::move(socket), "acc$key$127.0.0.1$5000$Room$0$$0$$$0$云杉棋苑$$0$0$");
+  Client* client = f.client.get();
   ws.AcceptConnect();
   m.SetWindowState(forms::kWindowNormal);
-  loop.DoEvents();
-  QWidget* window = host.WindowOf(m);
+  f.loop.DoEvents();
+  QWidget* window = f.host.WindowOf(m);
   ASSERT_NE(window, nullptr);
 
   const auto send = [window](QEvent& e) { QApplication::sendEvent(window, &e); };
@@ -160,7 +152,7 @@ TEST(TableKeysThroughQt, AltThenCShowsTheChatHistoryAndEscTheLeaveConfirmation) 
   key(Qt::Key_C, Qt::NoModifier, QStringLiteral("c"));
   ASSERT_TRUE(client->forms.Talk.IfLoaded());
   EXPECT_TRUE(client->forms.Talk->Visible());
-  EXPECT_NE(host.WindowOf(*client->forms.Talk), nullptr);
+  EXPECT_NE(f.host.WindowOf(*client->forms.Talk), nullptr);
 
   // The history came up in front; back on the table, Esc.
   clickFelt();
@@ -168,7 +160,7 @@ TEST(TableKeysThroughQt, AltThenCShowsTheChatHistoryAndEscTheLeaveConfirmation) 
   key(Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
   ASSERT_TRUE(client->forms.frmExit.IfLoaded());
   EXPECT_TRUE(client->forms.frmExit->Visible());
-  EXPECT_NE(host.WindowOf(*client->forms.frmExit), nullptr);
+  EXPECT_NE(f.host.WindowOf(*client->forms.frmExit), nullptr);
 }
 
 }  // namespace
