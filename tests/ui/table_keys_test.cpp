@@ -115,15 +115,21 @@ TEST_F(TableKeys, F1ByEachWayItArrives) {
   }
 }
 
-TEST_F(TableKeys, TheSurfacesStepsGoOnPastAFailingOne) {
-  PluginUp();
-  plugin->failing = "SetKeyDown";
-  ShowPopups();
-  Pic1_KeyDown(c(), kF1, 0);
-  EXPECT_EQ(KeysToPlugin(), std::vector<int>{kF1});
-  EXPECT_TRUE(c().session.g_bFastSilent);
-  EXPECT_TRUE(TableMinimised());
-  EXPECT_EQ(LobbyMinimised(), 1);
+// The controls' handlers go on past a failing step (here the plug-in's); the window's own does not
+// trap, so the chat box's and the surface's columns are called by themselves.
+TEST_F(TableKeys, TheControlsStepsGoOnPastAFailingOne) {
+  for (auto* handler : {&Chat_KeyDown, &Pic1_KeyDown}) {
+    Restore();
+    PluginUp();
+    plugin->failing = "SetKeyDown";
+    ShowPopups();
+    handler(c(), kF1, 0);
+    EXPECT_EQ(KeysToPlugin(), std::vector<int>{kF1});
+    EXPECT_FALSE(Showing(c().forms.ChuPai));
+    EXPECT_TRUE(c().session.g_bFastSilent);
+    EXPECT_TRUE(TableMinimised());
+    EXPECT_EQ(LobbyMinimised(), 1);
+  }
 }
 
 TEST_F(TableKeys, TheRestoredTableEndsAutomaticPlay) {
