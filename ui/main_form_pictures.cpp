@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/picture/gif_decode.h"
 #include "platform/resources/resources.h"
 #include "ui/main_form.h"
 
@@ -12,6 +13,18 @@ namespace {
 PicturePtr FormPicture(const std::string& name) {
   auto picture = LoadFormPicture("MainForm." + name);
   return picture ? std::make_shared<const Picture>(std::move(*picture)) : nullptr;
+}
+
+// A hidden box whose picture only serves as the source of a later PaintPicture (a table colour,
+// the small screen's table) decodes it when it is first used, not with the window.
+void SetFormPictureOnDemand(forms::PictureBox& box, const std::string& name) {
+  const auto bytes = FindFormPicture("MainForm." + name);
+  const auto size = bytes ? GifScreenSize(*bytes) : std::nullopt;
+  if (!size) {
+    box.SetPicture(FormPicture(name));
+    return;
+  }
+  box.SetPictureOnDemand(size->first, size->second, [name] { return FormPicture(name); });
 }
 
 // The hand cursor points with its fingertip.
@@ -31,9 +44,9 @@ void MainForm::LoadDesignPictures() {
   SetIcon(FormPicture("Icon"));
   SetMouseIcon(CursorPicture());
   Pic1.SetPicture(FormPicture("Pic1"));
-  Pic2.SetPicture(FormPicture("Pic2"));
-  pic3.SetPicture(FormPicture("pic3"));
-  pic4.SetPicture(FormPicture("pic4"));
+  SetFormPictureOnDemand(Pic2, "Pic2");
+  SetFormPictureOnDemand(pic3, "pic3");
+  SetFormPictureOnDemand(pic4, "pic4");
   Skin.SetPicture(FormPicture("Skin"));
   imgDilan.SetPicture(FormPicture("imgDilan"));
   imgDinglan.SetPicture(FormPicture("imgDinglan"));

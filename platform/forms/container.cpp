@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/errors/errors.h"
 #include "platform/forms/control.h"
@@ -54,10 +55,32 @@ double Container::ScaleY(double value, int fromScale, int toScale) const {
   return value / UnitsPerPixel(fromScale, tpp) * UnitsPerPixel(toScale, tpp);
 }
 
+PicturePtr Container::Picture() const {
+  if (loadPicture_) {
+    const std::function<PicturePtr()> load = std::exchange(loadPicture_, nullptr);
+    picture_ = load();
+  }
+  return picture_;
+}
+
 void Container::SetPicture(PicturePtr picture) {
-  if (picture == picture_) return;
+  if (picture == picture_ && !loadPicture_) return;
+  loadPicture_ = nullptr;
   picture_ = std::move(picture);
   ContainerChanged();
+}
+
+void Container::SetPictureOnDemand(int widthPx, int heightPx, std::function<PicturePtr()> load) {
+  picture_ = nullptr;
+  loadPicture_ = std::move(load);
+  onDemandSize_ = {static_cast<double>(widthPx), static_cast<double>(heightPx)};
+  ContainerChanged();
+}
+
+SizeF Container::PictureSizePx() const {
+  if (loadPicture_) return onDemandSize_;
+  if (!picture_) return {0, 0};
+  return {static_cast<double>(picture_->width()), static_cast<double>(picture_->height())};
 }
 
 void Container::Cls() {

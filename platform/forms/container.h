@@ -3,6 +3,7 @@
 // z-ordered list of the controls inside them.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -38,8 +39,14 @@ class Container {
   virtual RectF ClientRectPx() const = 0;
 
   // Background picture, drawn at its own size at the top left of the inside, over BackColor.
-  PicturePtr Picture() const { return picture_; }
+  PicturePtr Picture() const;
   void SetPicture(PicturePtr picture);
+  // A picture of a known size decoded only when it is first asked for: a design picture that
+  // serves only as the source of a later PaintPicture costs neither start-up time nor memory
+  // until then. Its size counts at once (AutoSize).
+  void SetPictureOnDemand(int widthPx, int heightPx, std::function<PicturePtr()> load);
+  // The background picture's size in pixels, without decoding one set on demand; 0 x 0 for none.
+  SizeF PictureSizePx() const;
 
   // Draws pic into the persistent image, in this container's unit: destination (x1, y1) sized
   // (w1, h1) (default the picture's size), from the picture's part (x2, y2, w2, h2) (default all
@@ -82,7 +89,10 @@ class Container {
 
   Form* form_;
   int scaleMode_ = kScaleTwips;
-  PicturePtr picture_;
+  mutable PicturePtr picture_;
+  // A picture set on demand and not asked for yet, with its size.
+  mutable std::function<PicturePtr()> loadPicture_;
+  SizeF onDemandSize_;
   std::optional<kavo::Picture> canvas_;
   std::vector<Control*> children_;
 };

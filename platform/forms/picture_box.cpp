@@ -42,11 +42,11 @@ void PictureBox::ContainerChanged() {
 }
 
 void PictureBox::FitToPicture() {
-  PicturePtr pic = Picture();
-  if (!autoSize_ || !pic || pic->empty() || !IsAttached()) return;
+  const SizeF pic = PictureSizePx();
+  if (!autoSize_ || pic.w <= 0 || pic.h <= 0 || !IsAttached()) return;
   double b = BorderPx();
-  props_.width = (pic->width() + 2 * b) * Host().UnitsPerPixelX();
-  props_.height = (pic->height() + 2 * b) * Host().UnitsPerPixelY();
+  props_.width = (pic.w + 2 * b) * Host().UnitsPerPixelX();
+  props_.height = (pic.h + 2 * b) * Host().UnitsPerPixelY();
 }
 
 void PictureBox::CopyStateFrom(const Control& source) {

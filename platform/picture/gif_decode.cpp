@@ -127,6 +127,14 @@ std::optional<IndexedImage> DecodeFirstImage(DecodeContext& context) {
 
 }  // namespace
 
+std::optional<std::pair<int, int>> GifScreenSize(std::span<const std::uint8_t> bytes) {
+  ByteSource source{bytes, 0};
+  int error = 0;
+  GifHandle gif(DGifOpen(&source, &ReadFromSource, &error));
+  if (!gif || !SizeIsSane(gif->SWidth, gif->SHeight)) return std::nullopt;
+  return std::pair<int, int>(gif->SWidth, gif->SHeight);
+}
+
 std::optional<IndexedImage> DecodeGifIndexed(std::span<const std::uint8_t> bytes) {
   ByteSource source{bytes, 0};
   int error = 0;

@@ -53,6 +53,10 @@ struct IndexedImage {
   int transparentIndex = -1;          // -1: none
 };
 
+// The logical screen's size, read from the header alone (no pixel decoded): the size of the picture
+// DecodeGif gives when the rest decodes. Nothing when the header is unreadable or names no size.
+std::optional<std::pair<int, int>> GifScreenSize(std::span<const std::uint8_t> bytes);
+
 // Decodes the first image of a GIF held in memory into indices.
 std::optional<IndexedImage> DecodeGifIndexed(std::span<const std::uint8_t> bytes);
 

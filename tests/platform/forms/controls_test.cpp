@@ -57,6 +57,37 @@ TEST_F(Controls, ImageWithoutStretchTakesItsPicturesSizeInItsContainersUnit) {
   EXPECT_DOUBLE_EQ(f.imgDilan.Width(), 1024);
 }
 
+TEST_F(Controls, APictureOnDemandSizesItsBoxAtOnceAndIsDecodedOnceWhenFirstAskedFor) {
+  PictureBox source(f, "pic3");
+  source.SetBorderStyle(0);
+  source.SetVisible(false);
+  int loads = 0;
+  const PicturePtr picture = MakePicture(40, 30);
+  source.SetPictureOnDemand(40, 30, [&] {
+    ++loads;
+    return picture;
+  });
+  source.SetAutoSize(true);
+  EXPECT_DOUBLE_EQ(source.Width(), 600) << "40 pixels in the form's twips";
+  EXPECT_DOUBLE_EQ(source.Height(), 450);
+  EXPECT_EQ(loads, 0) << "sized without decoding";
+  EXPECT_EQ(source.Picture(), picture);
+  EXPECT_EQ(source.Picture(), picture);
+  EXPECT_EQ(loads, 1);
+  f.Pic1.PaintPicture(source.Picture(), 0, 0);
+  ASSERT_NE(f.Pic1.Canvas(), nullptr);
+
+  // A picture set afterwards replaces one still waiting to be decoded.
+  source.SetPictureOnDemand(40, 30, [&] {
+    ++loads;
+    return picture;
+  });
+  source.SetPicture(MakePicture(8, 8));
+  EXPECT_EQ(source.Picture()->width(), 8);
+  EXPECT_DOUBLE_EQ(source.Width(), 120);
+  EXPECT_EQ(loads, 1);
+}
+
 TEST_F(Controls, FractionalPositionsAreKeptAsGiven) {
   f.Number.Move(758.25, 541.75, 24 * 0.78125, 24 * 0.78125);
   EXPECT_DOUBLE_EQ(f.Number.Left(), 758.25);

@@ -165,6 +165,19 @@ TEST(GifDecode, FirstImageIsPlacedOnTheLogicalScreen) {
     }
 }
 
+TEST(GifDecode, TheScreenSizeComesFromTheHeaderAloneAndIsThePicturesSize) {
+  const Bytes gif = EncodeGif(8, 5, {Gradient(3, 2)});
+  EXPECT_EQ(GifScreenSize(gif), (std::pair<int, int>(8, 5)));
+  Bytes zero = gif;
+  zero[6] = zero[7] = 0;
+  EXPECT_FALSE(GifScreenSize(zero).has_value()) << "no size named: the caller decodes";
+  Bytes huge = gif;
+  huge[6] = 0x60;
+  huge[7] = 0xEA;
+  EXPECT_FALSE(GifScreenSize(huge).has_value());
+  EXPECT_FALSE(GifScreenSize(std::span<const std::uint8_t>(gif).first(8)).has_value());
+}
+
 TEST(GifDecode, FramePastTheScreenIsClipped) {
   Frame frame = Gradient(6, 6);
   frame.left = 2;
