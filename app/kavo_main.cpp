@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "core/client.h"
+#include "core/startup.h"
 #include "frontend/qt/browser_host.h"
 #include "frontend/qt/qt_loop.h"
 #include "frontend/qt/window_host.h"
 #include "platform/forms/desktop.h"
+#include "platform/errors/errors.h"
 #include "platform/net/tcp_socket.h"
 #include "platform/process/process.h"
 #include "platform/sound/openal_device.h"
@@ -39,7 +41,12 @@ int main(int argc, char** argv) {
   kavo::Client client(kavo::Client::Platform{loop, process, desktop, bus, &sound, &browser},
                       std::make_unique<kavo::TcpSocket>(loop));
 
-  client.Main().Load();
-  loop.Run();
+  try {
+    client.Main().Load();
+    loop.Run();
+  } catch (const kavo::RuntimeError& error) {
+    // No handler of the system took it: the program ends here, as the run time ends it.
+    kavo::EndOnRuntimeError(client, error);
+  }
   return 0;
 }

@@ -37,25 +37,6 @@ void PlayChatVoice(Client& c, const UserRecord& sender, const GameMessage& msg) 
   SetSoundVolume(c, kFullVolume);
 }
 
-// The two ticker lines scroll: the older moves up, the oldest goes.
-void ShowInTicker(Client& c, const std::string& line) {
-  forms::ListBox& upper = c.Main().Sysmsg.At(0);
-  forms::ListBox& lower = c.Main().Sysmsg.At(1);
-  if (lower.ListCount() > 0) {
-    const std::string older = lower.List(0);
-    upper.Clear();
-    upper.AddItem(older);
-    lower.Clear();
-    lower.AddItem(line);
-  } else if (upper.ListCount() > 0) {
-    lower.Clear();
-    lower.AddItem(line);
-  } else {
-    upper.Clear();
-    upper.AddItem(line);
-  }
-}
-
 }  // namespace
 
 void OnChatMessage(Client& c, GameMessage& msg) {

@@ -1,5 +1,8 @@
 #include "core/startup.h"
 
+#include <iostream>
+#include <string>
+
 #include "cardplay/layout.h"
 #include "core/client.h"
 #include "core/command_line.h"
@@ -308,6 +311,17 @@ void MainForm_Unload(Client& c, int& /*cancel*/) {
   m.Unload();  // already unloading: nothing more happens
   w.rule.Unload();
   c.process().EndNow();
+}
+
+void EndOnRuntimeError(Client& c, const RuntimeError& error) {
+  const std::string number = std::to_string(static_cast<int>(error.number()));
+  std::cerr << "kavo: run-time error " << number << ": " << error.what() << std::endl;
+  try {
+    c.desktop().MsgBox("Run-time error '" + number + "':\n\n" + error.what(), forms::kVbOkOnly | forms::kVbCritical);
+  } catch (const RuntimeError&) {
+    // The box is a courtesy; the program ends either way.
+  }
+  c.process().EndNow(1);
 }
 
 }  // namespace kavo

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/com/object.h"
+#include "platform/picture/picture.h"
 
 namespace kavo {
 
@@ -47,6 +48,40 @@ struct PropsState {
   std::int16_t g_nChestTicks = 0;
   std::int16_t g_nChestSecs = 0;
   bool g_bChestChosen = false;
+
+  // The chest layout the plug-in gives (pixels of the table picture): chest k's left and top, the
+  // point an opened chest slides to, the points prizes fly to per display position, the centre x
+  // and top y of the prompt, the count-up's interval (ms) and steps, the two pictures and sizes.
+  std::array<std::array<std::int32_t, 2>, 15> g_lChestPos{};
+  std::array<std::int32_t, 2> g_lChestCentre{};
+  std::array<std::array<std::int32_t, 2>, 4> g_lSeatPoints{};
+  std::array<std::int32_t, 2> g_lPromptAnchor{};
+  std::array<std::int16_t, 2> g_nPropTiming{};
+  PicturePtr g_picChestClosed;
+  PicturePtr g_picPrize;
+  std::array<std::int32_t, 2> g_lChestSize{};
+  std::array<std::int32_t, 2> g_lPrizeSize{};
+  std::array<std::string, 4> g_sChestNames{};
+
+  // Per display position the picked chest image, -1 none.
+  std::array<std::int16_t, 4> Prop_BaoChs{-1, -1, -1, -1};
+  // The chest phase runs from the offer to its settlement board, which it shows once.
+  bool g_bChestPhase = false;
+  // The reward count-up on TimerProp: its step and number of steps, and what it keeps between
+  // frames: per position the increment and the amount shown, the widest name in cells and the
+  // width of the amount field in characters.
+  bool g_bCountUp = false;
+  std::int16_t g_nCountUpStep = 0;
+  std::int16_t g_nCountUpSteps = 0;
+  std::array<float, 4> g_fCountUpIncrement{};
+  std::array<double, 4> g_dblCountUpShown{};
+  int g_nCountUpNameWidth = 0;
+  int g_nCountUpAmountWidth = 0;
+
+  // A timed notice is up on LbProp: ticks of TimerProp counted and allowed.
+  bool g_bPropMsgShown = false;
+  std::int16_t g_nPropMsgTicks = 0;
+  std::int16_t g_nPropMsgLimit = 0;
 };
 
 }  // namespace kavo

@@ -82,6 +82,24 @@ void AddWrappedText(forms::ListBox& lst, std::string_view text, std::int16_t wid
   }
 }
 
+void ShowInTicker(Client& c, const std::string& text) {
+  forms::ListBox& upper = c.Main().Sysmsg.At(0);
+  forms::ListBox& lower = c.Main().Sysmsg.At(1);
+  if (lower.ListCount() > 0) {
+    const std::string older = lower.List(0);
+    upper.Clear();
+    upper.AddItem(older);
+    lower.Clear();
+    lower.AddItem(text);
+  } else if (upper.ListCount() > 0) {
+    lower.Clear();
+    lower.AddItem(text);
+  } else {
+    upper.Clear();
+    upper.AddItem(text);
+  }
+}
+
 std::string PadLeft(std::string_view s, std::int16_t n) {
   const int missing = n - vb::Len(s);
   if (missing <= 0) return std::string(s);

@@ -37,6 +37,10 @@ bool IsSingleByteChar(std::string_view s);
 // entry after the first begins with one blank.
 void AddWrappedText(forms::ListBox& lst, std::string_view text, std::int16_t width);
 
+// Puts text into the table's two-line ticker as its newer line: the older line moves up, the
+// oldest goes.
+void ShowInTicker(Client& c, const std::string& text);
+
 // s with blanks in front until it is n characters long; never shortened.
 std::string PadLeft(std::string_view s, std::int16_t n);
 

@@ -5,6 +5,7 @@
 #include "core/scheduler.h"
 #include "core/startup.h"
 #include "core/transport.h"
+#include "props/props_binding.h"
 #include "ui/ad_panes.h"
 #include "ui/chat_box.h"
 #include "ui/hover.h"
@@ -159,6 +160,12 @@ void MainForm::SetUpDesign() {
   LblShuffle.SetForeColor(kVbWhite);
   LblShuffle.Move(452, 376, 150, 16);
   LblShuffle.SetVisible(false);
+  // The props plug-in's chests and notice: the chests take the size the plug-in gives them.
+  ImgProp.At(0).SetStretch(true);
+  ImgProp.At(0).SetVisible(false);
+  ImgProp.At(0).SetMousePointer(kPointerHand);
+  LbProp.SetBackStyle(kBackTransparent);
+  LbProp.SetVisible(false);
 
   TimerBong.SetInterval(50);
   TimerKeepAlive.SetInterval(5000);
@@ -237,6 +244,10 @@ void MainForm::WireEvents() {
   WebBrowser1.OnDocumentComplete = [this](const std::string&) { WebBrowser1_DocumentComplete(*client_); };
   WebBrowser1.SetEngine(client_->browserEngine());
   WebBrowser2.SetEngine(client_->browserEngine());
+  // The props plug-in's bank button, its chests and the timer of its notices and count-up.
+  Bank.OnClick = [this] { Bank_Click(*client_); };
+  ImgProp.OnClick = [this](int i) { ImgProp_Click(*client_, i); };
+  TimerProp.OnTimer = [this] { TimerProp_Timer(*client_); };
   if (winsock_) {
     winsock_->OnDataArrival = [this](long bytesTotal) { Winsock1_DataArrival(*client_, bytesTotal); };
     winsock_->OnClose = [this] { Winsock1_Close(*client_); };

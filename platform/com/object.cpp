@@ -1,5 +1,8 @@
 #include "platform/com/object.h"
 
+#include <exception>
+#include <string>
+
 namespace kavo::com {
 
 bool SameMethodName(std::string_view a, std::string_view b) {
@@ -25,7 +28,15 @@ Variant ObjectRef::Call(std::string_view method, std::vector<Variant>& args) con
   std::shared_ptr<Object> keep = object_;
   if (!keep) ThrowRuntimeError(VbError::ObjectVariableNotSet, "object variable not set");
   Variant result;
-  keep->Invoke(method, args, result);
+  try {
+    keep->Invoke(method, args, result);
+  } catch (const RuntimeError&) {
+    throw;
+  } catch (const std::exception& e) {
+    ThrowRuntimeError(VbError::Automation, std::string(method) + ": " + e.what());
+  } catch (...) {
+    ThrowRuntimeError(VbError::Automation, std::string(method) + " failed");
+  }
   return result;
 }
 

@@ -1,7 +1,7 @@
 // The values that travel to and from a plug-in object called by method name: the automation
 // variant with the kinds the client and its plug-in exchange (empty, Boolean, 16- and 32-bit
-// integers, doubles, strings, byte arrays, arrays with bounds, and a picture the client only
-// keeps), and the run time's conversions where a result is read "as an integer".
+// integers, doubles, strings, byte arrays, arrays with bounds, a picture, an object, and the
+// omitted optional argument), and the run time's conversions where a result is read "as an integer".
 #pragma once
 
 #include <cstdint>
@@ -12,16 +12,24 @@
 #include <variant>
 #include <vector>
 
+#include "platform/com/object_ref.h"
 #include "platform/errors/errors.h"
+#include "platform/picture/picture.h"
 
 namespace kavo::com {
 
-enum class VarType { Empty, Bool, Int16, Int32, Double, String, Bytes, Array, Picture };
+enum class VarType { Empty, Bool, Int16, Int32, Double, String, Bytes, Array, Picture, Object, Missing };
 
-// A picture handed over by a plug-in. The client keeps it and gives it back; it never draws it.
+// A picture handed over by a plug-in: decoded pixels the client can put into an image control.
+// Shared, never changed once made; two are equal when they are the same picture.
 struct PictureHandle {
-  std::int64_t id = 0;
+  PicturePtr picture;
   friend bool operator==(const PictureHandle&, const PictureHandle&) = default;
+};
+
+// An optional argument left out of a call (the run time passes it as "missing").
+struct Missing {
+  friend bool operator==(const Missing&, const Missing&) = default;
 };
 
 using Bytes = std::vector<std::uint8_t>;
@@ -88,7 +96,9 @@ class Variant {
   Variant(const char* v) : v_(std::string(v)) {}
   Variant(Bytes v) : v_(std::move(v)) {}
   Variant(SafeArray v) : v_(std::move(v)) {}
-  Variant(PictureHandle v) : v_(v) {}
+  Variant(PictureHandle v) : v_(std::move(v)) {}
+  Variant(ObjectRef v) : v_(std::move(v)) {}
+  Variant(Missing v) : v_(v) {}
 
   VarType Type() const { return static_cast<VarType>(v_.index()); }
   bool IsEmpty() const { return Type() == VarType::Empty; }
@@ -108,6 +118,8 @@ class Variant {
   const SafeArray* AsArray() const { return std::get_if<SafeArray>(&v_); }
   SafeArray* AsArray() { return std::get_if<SafeArray>(&v_); }
   const PictureHandle* AsPicture() const { return std::get_if<PictureHandle>(&v_); }
+  const ObjectRef* AsObject() const { return std::get_if<ObjectRef>(&v_); }
+  bool IsMissing() const { return Type() == VarType::Missing; }
   const std::string* AsString() const { return std::get_if<std::string>(&v_); }
 
   // UBound of the array the variant holds (a byte array counts from 0); TypeMismatch otherwise.
@@ -119,7 +131,7 @@ class Variant {
 
  private:
   std::variant<std::monostate, bool, std::int16_t, std::int32_t, double, std::string, Bytes, SafeArray,
-               PictureHandle>
+               PictureHandle, ObjectRef, Missing>
       v_;
 };
 

@@ -54,7 +54,11 @@ std::optional<std::string> ExecutableFolder() {
 }
 
 Process::Process(std::string name, std::string command, bool endThrows)
-    : name_(std::move(name)), command_(std::move(command)), appPath_(FolderOfExecutable()), endThrows_(endThrows) {}
+    : name_(std::move(name)),
+      command_(std::move(command)),
+      appPath_(FolderOfExecutable()),
+      programFolder_(ExecutableFolder()),
+      endThrows_(endThrows) {}
 
 void BlankArgumentMemory(std::span<char* const> argv) {
   for (std::size_t i = 1; i < argv.size(); ++i)
@@ -72,6 +76,7 @@ Process::Process(Process&& other) noexcept
     : name_(std::move(other.name_)),
       command_(std::move(other.command_)),
       appPath_(std::move(other.appPath_)),
+      programFolder_(std::move(other.programFolder_)),
       endThrows_(other.endThrows_),
       random_(other.random_),
       instanceTested_(other.instanceTested_),
@@ -84,6 +89,7 @@ Process& Process::operator=(Process&& other) noexcept {
     name_ = std::move(other.name_);
     command_ = std::move(other.command_);
     appPath_ = std::move(other.appPath_);
+    programFolder_ = std::move(other.programFolder_);
     endThrows_ = other.endThrows_;
     random_ = other.random_;
     instanceTested_ = other.instanceTested_;

@@ -48,7 +48,14 @@ class Process {
 
   // The folder of the executable, without a trailing "/" (App.Path).
   const std::string& AppPath() const { return appPath_; }
-  void SetAppPath(std::string path) { appPath_ = std::move(path); }
+  // Sets App.Path and the program folder both (tests give a client a folder of their own).
+  void SetAppPath(std::string path) {
+    programFolder_ = path;
+    appPath_ = std::move(path);
+  }
+  // The folder of the executable, and nothing when it is not known: never the working directory,
+  // so nothing that is loaded or run from the program folder can be planted there.
+  const std::optional<std::string>& ProgramFolder() const { return programFolder_; }
 
   const std::string& Name() const { return name_; }
 
@@ -75,6 +82,7 @@ class Process {
   std::string name_;
   std::string command_;
   std::string appPath_;
+  std::optional<std::string> programFolder_;
   bool endThrows_ = false;
   VbRandom random_;
   bool instanceTested_ = false;

@@ -230,7 +230,9 @@ TEST_F(DealTest, AnIndexOutsideTheHandEndsTheClientAndAFacelessCodeMinimisesTheT
 // ---- The start of a hand ----
 
 TEST_F(DealTest, TheFirstOwnCardStartsTheHand) {
-  c().props.Prop_GameDllState = 1;
+  PluginState(1);
+  m().LbProp.SetCaption("a notice of the last hand");
+  m().LbProp.SetVisible(true);
   c().game.isWealthMutiple = 3;
   m().lbwealth.SetCaption("3");
   for (int p = 0; p < 4; ++p) {
@@ -255,11 +257,15 @@ TEST_F(DealTest, TheFirstOwnCardStartsTheHand) {
   EXPECT_TRUE(c().game.g_bFirstDealCard);
   EXPECT_TRUE(m().OK.At(1).Visible());
   EXPECT_TRUE(c().forms.frmExit.IsLoaded());
-  EXPECT_EQ(calls, std::vector<std::string>{});
+  EXPECT_TRUE(m().LbProp.Visible());
+  EXPECT_TRUE(plugin->calls.empty());
 
-  // The seat is the byte's low four bits.
+  // The seat is the byte's low four bits. The plug-in's display is cleared for the new hand.
   ASSERT_FALSE(Dispatch(DealCard(0xF0 | kOwnSeat, Card(14, S), 0x9ABCDEF0)));
-  EXPECT_EQ(calls, std::vector<std::string>{"ResetPropDisplay()"});
+  EXPECT_FALSE(m().LbProp.Visible());
+  EXPECT_EQ(m().LbProp.Caption(), "");
+  ASSERT_EQ(plugin->Named("InitShowNext").size(), 1u);
+  EXPECT_EQ(plugin->Named("InitShowNext")[0].args, std::vector<com::Variant>{com::Variant(true)});
   EXPECT_EQ(c().game.g_sWealthText, "3");
   EXPECT_TRUE(m().Imgwealth.Visible());
   EXPECT_TRUE(m().lbwealth.Visible());
@@ -298,7 +304,6 @@ TEST_F(DealTest, TheFirstOwnCardStartsTheHand) {
   ASSERT_FALSE(Dispatch(DealCard(kOwnSeat, Card(5, D), 0x11111111)));
   EXPECT_FALSE(c().game.g_bAltArrange);
   EXPECT_EQ(static_cast<std::uint32_t>(c().game.g_lHandTag), 0x9ABCDEF0u);
-  EXPECT_EQ(Calls("ResetPropDisplay"), 1);
   EXPECT_EQ(c().table.custom[0].count, 2);
 }
 
@@ -307,13 +312,19 @@ TEST_F(DealTest, ThePropsDisplayIsResetUnlessThePluginIsOffAndTheBadgeFollowsThe
     for (std::int32_t wealth : {0, 2}) {
       SCOPED_TRACE("state " + std::to_string(state) + " wealth " + std::to_string(wealth));
       FreshClient();
-      c().props.Prop_GameDllState = state;
+      PluginState(state);
+      plugin->calls.clear();
+      m().LbProp.SetVisible(true);
+      m().ImgProp.At(0).SetVisible(true);
       c().game.isWealthMutiple = wealth;
       c().game.g_sWealthText = "old";
       m().lbwealth.SetCaption("2");
       m().Imgwealth.SetVisible(wealth == 0);
       ASSERT_FALSE(Dispatch(DealCard(kOwnSeat, Card(3, D))));
-      EXPECT_EQ(Calls("ResetPropDisplay()"), state != 0 ? 1 : 0);
+      // Cleared unless the plug-in is off; the plug-in itself is told only while it is up.
+      EXPECT_EQ(m().LbProp.Visible(), state == 0);
+      EXPECT_EQ(m().ImgProp.At(0).Visible(), state == 0);
+      EXPECT_EQ(plugin->Named("InitShowNext").size(), state > 0 ? 1u : 0u);
       EXPECT_EQ(m().Imgwealth.Visible(), wealth != 0);
       EXPECT_EQ(m().lbwealth.Visible(), wealth != 0);
       EXPECT_EQ(c().game.g_sWealthText, wealth != 0 ? "2" : "old");

@@ -90,6 +90,14 @@ class DispatchTest : public ::testing::Test {
     if (withObject) c().props.g_PropPlugin = RecordingPlugin::Make(plugin);
   }
 
+  // How many times the plug-in was closed with this code (its InitExit).
+  int PluginClosed(std::int16_t code) const {
+    int n = 0;
+    for (const auto& call : plugin->Named("InitExit"))
+      if (call.args == std::vector<com::Variant>{com::Variant(code)}) ++n;
+    return n;
+  }
+
   // True when the record ended the client.
   bool Dispatch(GameMessage m) {
     try {

@@ -120,7 +120,10 @@ TEST_F(DispatcherTest, EachCodeOfTheTableReachesItsOwnHandlingAndNeverThePlugin)
   ASSERT_FALSE(Dispatch(Record(msg::kUserReady, {23, 0x7E})));
   EXPECT_TRUE(c().game.g_bTablePrepared);
   EXPECT_EQ(c().net.g_CheckBytes, (std::array<std::uint8_t, 2>{23, 0x7E}));
-  EXPECT_EQ(seamCalls, std::vector<std::string>{"CloseGameDll"});  // the notice closes the plug-in
+  // The notice closed the plug-in, which is the only call it got.
+  ASSERT_EQ(plugin->calls.size(), 1u);
+  EXPECT_EQ(plugin->calls[0].method, "InitExit");
+  EXPECT_EQ(c().props.Prop_GameDllState, 0);
   // A chat record of no plug-in kind becomes a line on the table.
   seamCalls.clear();
   GameMessage chat = Record(msg::kChat, {19, 0x7E});
@@ -323,7 +326,7 @@ TEST_F(DispatcherTest, AFailingHandlingRestoresTheLobbyAndEndsTheClient) {
       {"a routine that a handling calls",
        [&] {
          PluginState(1);
-         failingSeam = "CloseGameDll";
+         plugin->failing = "InitExit";
        },
        Record(22)},
       {"a user message whose login count does not fit", [] {}, badUser},

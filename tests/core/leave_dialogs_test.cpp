@@ -166,7 +166,7 @@ TEST_F(LeaveDialogsTest, LookingAtTheTableKeepsItAndMarksThatTheUserMustLeave) {
   EXPECT_TRUE(c().game.g_bMustLeave);
   EXPECT_EQ(c().table.custom[1].name, "alice");
   EXPECT_EQ(c().Main().Nid.At(1).Caption(), "[t] alice");
-  EXPECT_EQ(Seams("CloseGameDll(0)"), 1);
+  EXPECT_EQ(PluginClosed(0), 1);
   EXPECT_EQ(LobbyRestores(), 0);
   EXPECT_FALSE(c().forms.frmOtherExit.IsLoaded());
 }
@@ -177,7 +177,7 @@ TEST_F(LeaveDialogsTest, BackToTheLobbyResetsWithNoSecondPlugInCall) {
   c().forms.frmOtherExit->Show();
   c().forms.frmOtherExit->imgOK.OnClick();
   EXPECT_TRUE(c().table.custom[1].name.empty());
-  EXPECT_EQ(Seams("CloseGameDll(0)"), 0);
+  EXPECT_EQ(PluginClosed(0), 0);
   EXPECT_TRUE(f.socket->Sent().empty());
   EXPECT_EQ(LobbyRestores(), 1);
   EXPECT_FALSE(c().forms.frmOtherExit.IsLoaded());

@@ -13,6 +13,7 @@
 #include "platform/picture/gif_decode.h"
 #include "platform/resources/resources.h"
 #include "platform/winmsg/messages.h"
+#include "tests/core/recording_plugin.h"
 #include "tests/core/scheduler_fixture.h"
 
 namespace kavo {
@@ -29,6 +30,7 @@ PicturePtr Gif(int id) {
 
 class LeaveTest : public SchedulerTest {
  protected:
+  std::shared_ptr<testing::RecordingPlugin::Log> plugin = std::make_shared<testing::RecordingPlugin::Log>();
   LeaveTest() {
     c.session.g_sServerHost = "game.example";
     c.session.g_nServerPort = 5000;
@@ -104,6 +106,7 @@ class LeaveTest : public SchedulerTest {
     c.session.g_bFirstStart = false;
     c.props.g_bEndPending = true;
     c.props.Prop_GameDllState = 1;
+    c.props.g_PropPlugin = testing::RecordingPlugin::Make(plugin);
     c.sched.g_nTimeoutCount = 1;
     for (bool* task : {&c.sched.g_vSendPending, &c.sched.g_vRecvPending, &c.sched.g_vLoginPending,
                        &c.sched.g_vBlinkChat, &c.sched.g_vWatchLink, &c.sched.g_vTurnCountdown,
@@ -230,7 +233,9 @@ TEST_F(LeaveTest, TheResetFromAFullTableLeavesNothingOfTheSessionAndClosesThePlu
   c.forms.frmReconnect.Get();  // a reconnection under way
   ResetSession(c);
   ExpectIdle();
-  EXPECT_EQ(CountCalls("CloseGameDll(0)"), 1);
+  ASSERT_EQ(plugin->Named("InitExit").size(), 1u);
+  EXPECT_EQ(plugin->Named("InitExit")[0].args, std::vector<com::Variant>{com::Variant(std::int16_t{0})});
+  EXPECT_EQ(c.props.Prop_GameDllState, 0);
   // What the server told about the users goes; the account, title and voice stay.
   for (const UserRecord& u : c.game.g_Users) {
     EXPECT_EQ(u.nickname + u.avatarCode + u.location + u.levelTitle, "");
@@ -245,7 +250,7 @@ TEST_F(LeaveTest, TheResetFromIdleCompletesAndEndsInTheSameState) {
   ExpectIdle();
   ResetSession(c);
   ExpectIdle();
-  EXPECT_EQ(CountCalls("CloseGameDll"), 0);
+  EXPECT_TRUE(plugin->calls.empty());
 }
 
 TEST_F(LeaveTest, ThePastHandsFileIsDeletedOnlyUnderItsExactName) {

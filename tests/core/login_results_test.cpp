@@ -220,13 +220,13 @@ TEST_F(LoginResultTest, ARefusedReconnectionAsksThenHandsTheTableBackAndEnds) {
   for (Case k : {Case{0, 1}, {2, 2}, {29, 0}, {255, -1}}) {
     SCOPED_TRACE("sub-code " + std::to_string(k.subCode) + " plug-in state " + std::to_string(k.pluginState));
     lobby.ClearReceived();
-    seamCalls.clear();
     PluginState(k.pluginState);
+    plugin->calls.clear();
     int restoresWhenShown = -1;
-    std::vector<std::string> callsWhenShown;
+    int closedWhenShown = -1;
     MsgBoxRecorder boxes([&] {
       restoresWhenShown = LobbyRestores();
-      callsWhenShown = seamCalls;
+      closedWhenShown = PluginClosed(0);
     });
     f.desktop.SetFrontEnd(&boxes);
     GameMessage answer = Record(29, {0xAB, 0xCD});
@@ -241,7 +241,8 @@ TEST_F(LoginResultTest, ARefusedReconnectionAsksThenHandsTheTableBackAndEnds) {
     EXPECT_EQ(boxes.shown[0].title, f.process.Name());
     EXPECT_EQ(restoresWhenShown, 0);  // the box comes first
     // A running plug-in is closed before the box.
-    EXPECT_EQ(callsWhenShown, k.pluginState > 0 ? std::vector<std::string>{"CloseGameDll"} : std::vector<std::string>{});
+    EXPECT_EQ(closedWhenShown, k.pluginState > 0 ? 1 : 0);
+    EXPECT_EQ(plugin->Named("InitExit").size(), k.pluginState > 0 ? 1u : 0u);
     EXPECT_EQ(LobbyRestores(), 1);
     EXPECT_EQ(LobbyPosts(LobbyMsgConnect), 0);
     EXPECT_NE(c().net.g_CheckBytes, (std::array<std::uint8_t, 2>{0xAB, 0xCD}));

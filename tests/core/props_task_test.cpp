@@ -39,6 +39,13 @@ class PropsTaskTest : public SchedulerTest {
   // Each settlement board adds one row to the History board and shows the Score board.
   int BoardsShown() { return c.forms.Hero->Num.ListCount(); }
   bool ScoreShown() { return c.forms.Score.IfLoaded() && c.forms.Score->Visible(); }
+  // The ticker's lines, older first.
+  Calls Ticker() {
+    Calls lines;
+    for (int i = 0; i < 2; ++i)
+      if (c.Main().Sysmsg.At(i).ListCount()) lines.push_back(c.Main().Sysmsg.At(i).List(0));
+    return lines;
+  }
 };
 
 TEST_F(PropsTaskTest, EachOutputTypeReachesItsPlace) {
@@ -49,43 +56,51 @@ TEST_F(PropsTaskTest, EachOutputTypeReachesItsPlace) {
   struct Case {
     const char* what;
     Output out;
+    const char* ticker;  // the ticker's newer line afterwards ("" none)
+    const char* notice;  // LbProp's caption when shown (nullptr: hidden)
     Calls calls;
     bool sends = false;
   };
   const Case cases[] = {
-      {"text", Out(0, "系统消息"), {"PostSystemMessage(系统消息)"}},
-      {"empty text", Out(0, ""), {}},
-      {"notice", Out(1, "notice", {}, Longs({200, 40, 10, 20}), Longs({50, 60, 12, 255, 1})), {"ShowPropMessage(notice,4,5)"}},
-      {"notice of three numbers", Out(1, "notice", {}, Longs({200, 40, 10})), {}},
-      {"notice without text", Out(1, "", {}, Longs({200, 40, 10, 20})), {}},
-      {"record", Out(2, "", com::Variant(record)), {}, true},
-      {"short record", Out(2, "", com::Variant(com::Bytes(271))), {}},
-      {"unknown type", Out(6, "1"), {}},
+      {"text", Out(0, "系统消息"), "系统消息", nullptr, {}},
+      {"empty text", Out(0, ""), "", nullptr, {}},
+      {"notice", Out(1, "notice", {}, Longs({200, 40, 10, 20}), Longs({50, 60, 12, 255, 1})), "", "notice", {}},
+      {"notice of three numbers", Out(1, "notice", {}, Longs({200, 40, 10})), "", nullptr, {}},
+      {"notice of five numbers", Out(1, "notice", {}, Longs({200, 40, 10, 20, 30})), "", nullptr, {}},
+      {"notice without text", Out(1, "", {}, Longs({200, 40, 10, 20})), "", nullptr, {}},
+      {"record", Out(2, "", com::Variant(record)), "", nullptr, {}, true},
+      {"short record", Out(2, "", com::Variant(com::Bytes(271))), "", nullptr, {}},
+      {"unknown type", Out(6, "1"), "", nullptr, {}},
   };
-  std::vector<long> geometryAtNotice, styleAtNotice;
-  standIn = [&](std::string_view name, const std::vector<std::string>&) {
-    if (name != "ShowPropMessage") return;
-    geometryAtNotice = c.props.g_lPropOutGeom;
-    styleAtNotice = c.props.g_lPropOutStyle;
-  };
+  forms::Label& lb = c.Main().LbProp;
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     calls.clear();
+    for (int i = 0; i < 2; ++i) c.Main().Sysmsg.At(i).Clear();
+    lb.SetVisible(false);
+    lb.SetCaption("");
     const std::size_t sentBefore = Sent().size();
     script->outputs = {k.out};
     Tick();
     EXPECT_EQ(calls, k.calls);
+    const forms::ListBox& line = c.Main().Sysmsg.At(0);
+    EXPECT_EQ(line.ListCount() ? line.List(0) : "", k.ticker);
+    EXPECT_EQ(lb.Visible(), k.notice != nullptr);
+    if (k.notice) {
+      EXPECT_EQ(lb.Caption(), k.notice);
+      EXPECT_EQ((std::vector<double>{lb.Width(), lb.Height(), lb.Left(), lb.Top()}), (std::vector<double>{200, 40, 10, 20}));
+      EXPECT_EQ(lb.ForeColor(), 255u);
+      EXPECT_EQ(lb.Alignment(), 1);
+    }
     Tick();  // a queued record leaves now
     EXPECT_EQ(Sent().size(), sentBefore + (k.sends ? 1 : 0));
     if (k.sends) {
       EXPECT_EQ(Sent().back().bytes(), GameMessage(record).bytes());
     }
-    if (!k.calls.empty() && k.out.type <= 1) {
+    if (k.out.type <= 1 && (*k.ticker || k.notice)) {
       EXPECT_TRUE(c.props.g_sPropOutText.empty());
     }
   }
-  EXPECT_EQ(geometryAtNotice, (std::vector<long>{200, 40, 10, 20}));
-  EXPECT_EQ(styleAtNotice, (std::vector<long>{50, 60, 12, 255, 1}));
 }
 
 // The plug-in's key presses reach the table surface whether or not it has the focus: Esc opens
@@ -167,14 +182,15 @@ TEST_F(PropsTaskTest, AShownNoticeErasesBothArraysAndTheTypeIsMinusOneBeforeEach
   EXPECT_EQ(script->typeArgs, (std::vector<com::Variant>{com::Variant(std::int16_t{-1}), com::Variant(std::int16_t{-1})}));
   EXPECT_TRUE(c.props.g_lPropOutGeom.empty());
   EXPECT_EQ(c.props.g_lPropOutStyle, (std::vector<long>(5, 0)));
-  EXPECT_EQ(calls, (Calls{"ShowPropMessage(a,4,5)", "PostSystemMessage(b)"}));
+  EXPECT_EQ(c.Main().LbProp.Caption(), "a");
+  EXPECT_EQ(c.Main().Sysmsg.At(0).List(0), "b");
 }
 
 TEST_F(PropsTaskTest, TheCountOfOutputsIsReadAsAnInteger) {
   script->pendingAnswer = com::Variant("2");
   script->outputs = {Out(0, "a"), Out(0, "b"), Out(0, "c")};
   Tick();
-  EXPECT_EQ(calls, (Calls{"PostSystemMessage(a)", "PostSystemMessage(b)"}));
+  EXPECT_EQ(Ticker(), (Calls{"a", "b"}));
 }
 
 TEST_F(PropsTaskTest, APlugInThatGoesAwayInTheMiddleOfItsOutputsEndsTheTick) {
@@ -182,7 +198,7 @@ TEST_F(PropsTaskTest, APlugInThatGoesAwayInTheMiddleOfItsOutputsEndsTheTick) {
   script->afterOutput = [this] { c.props.Prop_GameDllState = 0; };
   c.props.g_bChestCountdown = true;
   Tick();
-  EXPECT_EQ(calls, (Calls{"PostSystemMessage(a)"}));
+  EXPECT_EQ(Ticker(), (Calls{"a"}));
   EXPECT_EQ(script->methods, (Calls{"CheckSendBuff", "GetSendBuff"}));
   EXPECT_EQ(c.props.g_nChestTicks, 0);  // the rest of the task did not run
   EXPECT_TRUE(c.Main().TimerBong.Enabled());
@@ -230,10 +246,15 @@ TEST_F(PropsTaskTest, ThePlugInIsAskedForItsScoresUntilItAnswersAndThenTheBoardC
 
 TEST_F(PropsTaskTest, WithChestsTheScoresStartTheChestChoiceInsteadOfTheBoard) {
   c.props.Prop_GameDllState = 2;
+  for (int k = 1; k <= 14; ++k) c.Main().ImgProp.Load(k);
   c.props.g_bEndPending = true;
   c.props.g_bPropEndMsg = true;
   Tick();
-  EXPECT_EQ(calls, (Calls{"PlayBaoXiang()"}));
+  // The user has a reward ("chest"): the five chests and the prompt, and no board yet.
+  EXPECT_TRUE(c.props.g_bChestCountdown);
+  EXPECT_EQ(c.Main().LbProp.Caption(), "请选择一个宝箱打开\r\n5");
+  for (int k = 0; k < 5; ++k) EXPECT_TRUE(c.Main().ImgProp.At(k).Visible()) << k;
+  EXPECT_EQ(BoardsShown(), 0);
   EXPECT_TRUE(script->initShowNextArgs.empty());
 }
 
@@ -253,6 +274,8 @@ class ChestCountdownTest : public PropsTaskTest {
  protected:
   ChestCountdownTest() {
     c.props.Prop_GameDllState = 2;
+    for (int k = 1; k <= 14; ++k) c.Main().ImgProp.Load(k);
+    c.props.g_bChestPhase = true;
     c.props.g_bChestCountdown = true;
     c.props.g_nChestSecs = 5;
     c.props.g_nChestTicks = 0;
@@ -277,16 +300,22 @@ TEST_F(ChestCountdownTest, TheUserWhoHasAChestGetsARandomOneAtTheEnd) {
   // Every picture loaded draws from the generator too; none is loaded here.
   const int expected = vb::CInt(copy.Rnd() * 4);
   const std::string ask = "请选择一个宝箱打开\r\n";
-  EXPECT_EQ(Seconds(), (std::vector<std::string>{ask + "4", ask + "3", ask + "2", ask + "1", ask + "0"}));
-  EXPECT_EQ(calls, (Calls{"OpenChests(" + std::to_string(expected) + ")"}));
+  // At 0 the chest opens and the reward notice takes the label over.
+  EXPECT_EQ(Seconds(), (std::vector<std::string>{ask + "4", ask + "3", ask + "2", ask + "1", ""}));
+  // That chest is the user's pick and the rewards count up.
+  EXPECT_EQ(c.props.Prop_BaoChs[0], expected);
+  EXPECT_TRUE(c.props.g_bCountUp);
   EXPECT_GE(expected, 0);
   EXPECT_LE(expected, 4);
 }
 
 TEST_F(ChestCountdownTest, WithoutAChestOfTheirOwnTheOthersChestsOpenAtTwoSeconds) {
   const std::string wait = "请等待玩家打开宝箱\r\n";
-  EXPECT_EQ(Seconds(), (std::vector<std::string>{wait + "4", wait + "3", wait + "2"}));
-  EXPECT_EQ(calls, (Calls{"OpenChests(-1)"}));
+  // At 2 the chests open and the reward notice takes the label over.
+  EXPECT_EQ(Seconds(), (std::vector<std::string>{wait + "4", wait + "3", ""}));
+  // The other seats' picks open (there are none here) and the count-up starts.
+  EXPECT_EQ(c.props.Prop_BaoChs, (std::array<std::int16_t, 4>{-1, -1, -1, -1}));
+  EXPECT_TRUE(c.props.g_bCountUp);
 }
 
 TEST_F(ChestCountdownTest, AChestAlreadyChosenEndsTheCountdownQuietly) {

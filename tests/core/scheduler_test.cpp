@@ -342,12 +342,17 @@ TEST_F(SchedulerTest, TheTickIsOffWhileItRunsAndOnOnEveryWayOut) {
   c.props.g_bPropRunning = true;
   // The plug-in goes away after its first output: the tick ends early.
   plugin->outputs = {testing::Out(0, "a"), testing::Out(0, "b")};
-  plugin->afterOutput = [this] { c.props.Prop_GameDllState = 0; };
   bool enabledInside = true;
-  standIn = [&](std::string_view, const std::vector<std::string>&) { enabledInside = c.Main().TimerBong.Enabled(); };
+  plugin->afterOutput = [&] {
+    enabledInside = c.Main().TimerBong.Enabled();
+    c.props.Prop_GameDllState = 0;
+  };
   EXPECT_EQ(c.Main().TimerBong.Interval(), 50);
   Tick();
-  EXPECT_EQ(calls, (Calls{"PostSystemMessage(a)"}));
+  // Only the first output reached the ticker.
+  EXPECT_EQ(c.Main().Sysmsg.At(0).ListCount(), 1);
+  EXPECT_EQ(c.Main().Sysmsg.At(0).List(0), "a");
+  EXPECT_EQ(c.Main().Sysmsg.At(1).ListCount(), 0);
   EXPECT_FALSE(enabledInside);
   EXPECT_TRUE(c.Main().TimerBong.Enabled());
 }

@@ -10,6 +10,7 @@
 #include "core/login_record.h"
 #include "core/lobby_link.h"
 #include "core/startup.h"
+#include "tests/core/recording_plugin.h"
 #include "tests/lobby_peer/lobby_peer.h"
 #include "services/sound.h"
 #include "services/sound_paths.h"
@@ -406,13 +407,21 @@ TEST_F(Startup, UnloadClosesThePluginStopsSoundAndUnloadsInOrder) {
                                                             &c.forms.frmExit.Get(), &c.forms.Score.Get(),
                                                             &c.forms.Hero.Get()})
     ASSERT_TRUE(w->IsLoaded());
+  auto plugin = std::make_shared<testing::RecordingPlugin::Log>();
+  c.props.g_PropPlugin = testing::RecordingPlugin::Make(plugin);
   c.props.Prop_GameDllState = 1;
+  c.props.g_bPropRunning = true;
   UnloadOrder order;
   f.desktop.AddObserver(&order);
-  calls.clear();
   EXPECT_THROW(c.Main().Unload(), ProgramEnded);
   f.desktop.RemoveObserver(&order);
-  EXPECT_EQ(calls, (std::vector<std::string>{"CloseGameDll 1"}));
+  // The plug-in is told it is the end, then let go.
+  ASSERT_EQ(plugin->calls.size(), 1u);
+  EXPECT_EQ(plugin->calls[0].method, "InitExit");
+  EXPECT_EQ(plugin->calls[0].args, (std::vector<com::Variant>{com::Variant(std::int16_t{1})}));
+  EXPECT_EQ(c.props.Prop_GameDllState, 0);
+  EXPECT_FALSE(c.props.g_bPropRunning);
+  EXPECT_FALSE(c.props.g_PropPlugin);
   // The background loop is stopped and rewound; the buffer stays until the process ends.
   const std::string loop = c.settings.g_sSoundFiles[1];
   EXPECT_EQ(std::vector<std::string>(f.sound.log.end() - 2, f.sound.log.end()),

@@ -309,8 +309,7 @@ TEST_F(TableMessagesTest, CoinsTooLowForTheOwnSeatEmptiesTheTableClosesTheLinkAn
     // The link is closed before the leave, so no Leave record goes out.
     EXPECT_EQ(f.socket->State(), kSocketClosed);
     EXPECT_TRUE(f.socket->Sent().empty());
-    EXPECT_EQ(std::count(seamCallsWithArgs.begin(), seamCallsWithArgs.end(), "CloseGameDll(0)"), k.closedNow ? 1 : 0)
-        << ::testing::PrintToString(seamCallsWithArgs);
+    EXPECT_EQ(PluginClosed(0), k.closedNow ? 1 : 0);
     EXPECT_EQ(c().props.g_bPropCloseDeferred, k.deferred);
   }
 }
@@ -371,12 +370,13 @@ TEST_F(TableMessagesTest, TheLeaveNoticeClosesThePlugInOrLeavesItToTheWaitingSet
   for (std::int16_t settle : {0, 1}) {
     SCOPED_TRACE(settle);
     FreshClient();
-    seamCallsWithArgs.clear();
     PluginState(1);
+    plugin->calls.clear();
     c().props.g_nPropSettleState = settle;
     ASSERT_FALSE(Dispatch(Record(msg::kLeaveNotice)));
     EXPECT_EQ(c().props.g_bPropCloseDeferred, settle == 1);
-    EXPECT_EQ(std::count(seamCallsWithArgs.begin(), seamCallsWithArgs.end(), "CloseGameDll(0)"), settle == 0 ? 1 : 0);
+    EXPECT_EQ(PluginClosed(0), settle == 0 ? 1 : 0);
+    EXPECT_EQ(c().props.Prop_GameDllState, settle == 0 ? 0 : 1);
   }
 }
 

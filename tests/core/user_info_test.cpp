@@ -343,10 +343,15 @@ TEST_F(UserInfoTest, TheWealthBadgeAtTheSmallScale) {
 // ---- The props plug-in ----
 
 TEST_F(UserInfoTest, ThePlugInStartsOnceWhereTablesAllowPropsAndLearnsEachUserWithCoins) {
-  // State 0 with props allowed: the plug-in is started (it stays a stand-in here).
+  // State 0 with props allowed: the plug-in is started. Its bank button and the function keys come
+  // first; before an accepted login it stays unavailable.
   ASSERT_EQ(c().session.Prop_swicth, 1);
+  ASSERT_FALSE(c().game.g_bLoggedIn);
+  c().Main().Bank.SetVisible(false);
   ASSERT_FALSE(Seat(At(1, 2)));
-  EXPECT_EQ(std::count(seamCalls.begin(), seamCalls.end(), "InitGameDll"), 1);
+  EXPECT_TRUE(c().Main().Bank.Visible());
+  EXPECT_TRUE(c().Main().KeyPreview());
+  EXPECT_EQ(c().props.Prop_GameDllState, -1);
 
   // Up with an object: the position's previous user is forgotten first, then the user is told.
   PluginState(2);
@@ -356,8 +361,7 @@ TEST_F(UserInfoTest, ThePlugInStartsOnceWhereTablesAllowPropsAndLearnsEachUserWi
   u.sex = 0;
   c().Main().Tou.At(1).SetVisible(false);
   ASSERT_FALSE(Seat(u));
-  EXPECT_EQ(std::count(seamCalls.begin(), seamCalls.end(), "InitGameDll"), 0);  // not started again
-  ASSERT_EQ(plugin->calls.size(), 2u);
+  ASSERT_EQ(plugin->calls.size(), 3u);  // not started again (no Initdll)
   EXPECT_EQ(plugin->calls[0].method, "ClearUser");
   EXPECT_EQ(plugin->calls[0].args, (std::vector<com::Variant>{com::Variant(std::int16_t{1})}));
   EXPECT_EQ(plugin->calls[1].method, "SetUserinfo");
@@ -366,7 +370,8 @@ TEST_F(UserInfoTest, ThePlugInStartsOnceWhereTablesAllowPropsAndLearnsEachUserWi
                                        com::Variant(std::int16_t{1}), com::Variant(true), com::Variant(std::int16_t{0}),
                                        com::Variant("大侠"), com::Variant("m3")}));
   // The recording plug-in answers nothing, which is not true: closed, and -1 for good.
-  EXPECT_EQ(std::count(seamCalls.begin(), seamCalls.end(), "CloseGameDll"), 1);
+  EXPECT_EQ(plugin->calls[2].method, "InitExit");
+  EXPECT_EQ(plugin->calls[2].args, (std::vector<com::Variant>{com::Variant(std::int16_t{0})}));
   EXPECT_EQ(c().props.Prop_GameDllState, -1);
   EXPECT_TRUE(c().Main().Tou.At(1).Visible());
 
@@ -381,7 +386,6 @@ TEST_F(UserInfoTest, ThePlugInStartsOnceWhereTablesAllowPropsAndLearnsEachUserWi
   ASSERT_FALSE(Seat(poor));
   ASSERT_EQ(plugin->calls.size(), 1u);
   EXPECT_EQ(plugin->calls[0].method, "SetUserinfo");
-  EXPECT_EQ(std::count(seamCalls.begin(), seamCalls.end(), "InitGameDll"), 0);
   EXPECT_FALSE(c().Main().Tou.At(2).Visible());
   EXPECT_EQ(c().Main().Cash.At(2).Caption(), "0金币");
 }
@@ -394,7 +398,7 @@ TEST_F(UserInfoTest, ATableWithoutPropsMarksThePlugInUnavailableButStillTellsIt)
   EXPECT_EQ(c().props.Prop_GameDllState, -1);
   EXPECT_EQ(plugin->Named("ClearUser").size(), 1u);  // still up when asked
   EXPECT_EQ(plugin->Named("SetUserinfo").size(), 1u);
-  EXPECT_EQ(std::count(seamCalls.begin(), seamCalls.end(), "InitGameDll"), 0);
+  EXPECT_TRUE(plugin->Named("Initdll").empty());
 }
 
 TEST_F(UserInfoTest, OnlyATrueAnswerKeepsThePlugInUp) {
@@ -425,9 +429,10 @@ TEST_F(UserInfoTest, OnlyATrueAnswerKeepsThePlugInUp) {
     c().props.g_PropPlugin = com::ObjectRef::Local(std::make_unique<Answering>(log, k.answer));
     seamCalls.clear();
     ASSERT_FALSE(Seat(At(1, 8)));
-    EXPECT_EQ(log, (std::vector<std::string>{"ClearUser", "SetUserinfo"}));
+    // A plug-in that refused is closed before it is marked unavailable.
+    EXPECT_EQ(log, k.kept ? (std::vector<std::string>{"ClearUser", "SetUserinfo"})
+                          : (std::vector<std::string>{"ClearUser", "SetUserinfo", "InitExit"}));
     EXPECT_EQ(c().props.Prop_GameDllState, k.kept ? 1 : -1);
-    EXPECT_EQ(std::count(seamCalls.begin(), seamCalls.end(), "CloseGameDll"), k.kept ? 0 : 1);
   }
 }
 

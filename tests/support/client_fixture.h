@@ -37,10 +37,16 @@ class ScopedRuntimeDir {
     const char* old = std::getenv("KAVO_RUNTIME_DIR");
     if (old) old_ = old;
     setenv("KAVO_RUNTIME_DIR", (path_ + "/run").c_str(), 1);
+    // The registry too is the test's own: what a plug-in registers never reaches the user's.
+    const char* oldRegistry = std::getenv("KAVO_REGISTRY_DIR");
+    if (oldRegistry) oldRegistry_ = oldRegistry;
+    setenv("KAVO_REGISTRY_DIR", (path_ + "/registry").c_str(), 1);
   }
   ~ScopedRuntimeDir() {
     if (old_) setenv("KAVO_RUNTIME_DIR", old_->c_str(), 1);
     else unsetenv("KAVO_RUNTIME_DIR");
+    if (oldRegistry_) setenv("KAVO_REGISTRY_DIR", oldRegistry_->c_str(), 1);
+    else unsetenv("KAVO_REGISTRY_DIR");
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
   }
@@ -49,6 +55,7 @@ class ScopedRuntimeDir {
  private:
   std::string path_;
   std::optional<std::string> old_;
+  std::optional<std::string> oldRegistry_;
 };
 
 // Moves virtual time in small steps, giving loopback bytes real time to arrive, until done holds

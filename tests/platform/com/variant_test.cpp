@@ -33,7 +33,8 @@ TEST(Variant, ReadAsAnIntegerRoundsHalvesToEvenAndRefusesWhatIsNoNumber) {
       {Variant(std::int32_t{40000}), VbError::Overflow},
       {Variant(32767.5), VbError::Overflow},
       {Variant(Bytes{1, 2}), VbError::TypeMismatch},
-      {Variant(PictureHandle{3}), VbError::TypeMismatch},
+      {Variant(PictureHandle{std::make_shared<Picture>(1, 1)}), VbError::TypeMismatch},
+      {Variant(Missing{}), VbError::TypeMismatch},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Outcome<std::int16_t>([&] { return c.in.ToInt16(); }), c.out) << c.in.ToString();
