@@ -414,20 +414,20 @@ TEST_F(SettlementTest, ACloseAskedForWhileThePlugInWasAwaitedComesAfterTheBoard)
   for (bool pluginStays : {true, false}) {
     SCOPED_TRACE(pluginStays);
     FreshClient();
-    seamCallsWithArgs.clear();
     PluginState(1);
+    plugin->calls.clear();
     Deliver(Hand());
     ASSERT_EQ(c().props.g_nPropSettleState, 1);
     // The table's leave notice finds the settlement waiting for the plug-in and leaves it open.
     ASSERT_FALSE(Dispatch(testing::Record(msg::kLeaveNotice)));
     ASSERT_TRUE(c().props.g_bPropCloseDeferred);
-    EXPECT_TRUE(seamCallsWithArgs.empty()) << ::testing::PrintToString(seamCallsWithArgs);
+    EXPECT_EQ(PluginClosed(0), 0);
     if (!pluginStays) c().props.Prop_GameDllState = 0;
     // The props task shows the board (the plug-in sent no end-of-hand message) and then closes it.
     RunPropsTask(c());
     EXPECT_EQ(hero().Num.Items(), Lines{"           1"});
-    EXPECT_EQ(std::count(seamCallsWithArgs.begin(), seamCallsWithArgs.end(), "CloseGameDll(0)"), pluginStays ? 1 : 0)
-        << ::testing::PrintToString(seamCallsWithArgs);
+    EXPECT_EQ(PluginClosed(0), pluginStays ? 1 : 0);
+    EXPECT_EQ(c().props.Prop_GameDllState, 0);
     EXPECT_EQ(c().props.g_nPropSettleState, 1);
   }
 }
