@@ -225,7 +225,7 @@ TEST_F(PropsTest, ClosingInTheChestPhaseEndsItWithoutABoard) {
     EXPECT_FALSE(c.Main().LbProp.Visible());
     EXPECT_EQ(c.Main().LbProp.Caption(), "");
     Tick(200);
-    f.loop.Advance(3000);
+    PropTicks(3000);
     EXPECT_EQ(BoardsShown(), 0);
   }
 }

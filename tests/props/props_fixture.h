@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +78,17 @@ class PropsTest : public SchedulerTest {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+  }
+  // Moves the clock by ms, firing TimerProp at its interval while it is on: the table window is not
+  // loaded here, so its timers do not count by themselves.
+  void PropTicks(int ms) {
+    forms::Timer& timer = c.Main().TimerProp;
+    for (int t = 0; t < ms;) {
+      const int step = timer.Enabled() && timer.Interval() > 0 ? std::min(timer.Interval(), ms - t) : ms - t;
+      f.loop.Advance(step);
+      t += step;
+      if (timer.Enabled() && step == timer.Interval()) TimerProp_Timer(c);
+    }
   }
   // Each settlement board adds one row to the History board.
   int BoardsShown() { return c.forms.Hero.IfLoaded() ? c.forms.Hero->Num.ListCount() : 0; }
