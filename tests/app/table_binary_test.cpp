@@ -77,7 +77,9 @@ TEST_P(TableBinary, TwoWholeHandsInAutomaticMode) {
   EXPECT_GE(report.userPlays, 1);  // at least its first lead
   EXPECT_GE(report.userPasses, 1);
   // Its first lead is its lowest group, here with the wildcard read as its own rank.
-  if (k.userWilds > 0) EXPECT_GE(report.userWildPlays, 1);
+  if (k.userWilds > 0) {
+    EXPECT_GE(report.userWildPlays, 1);
+  }
   // The Ready comes from the settlement board's ready clock: fifteen seconds after the board.
   ASSERT_EQ(report.readySeconds.size(), 1u);
   EXPECT_GE(report.readySeconds[0], 14.5);

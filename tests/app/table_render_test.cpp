@@ -45,13 +45,13 @@ struct Mode {
 };
 void PrintTo(const Mode& m, std::ostream* os) { *os << m.name; }
 
-class TableRender : public testing::InProcessClient, public ::testing::WithParamInterface<Mode> {
+class TestTableRender : public testing::InProcessClient, public ::testing::WithParamInterface<Mode> {
  protected:
-  TableRender() : InProcessClient("云杉棋苑") {
+  TestTableRender() : InProcessClient("云杉棋苑") {
     f.desktop.SetFrontEnd(&measure);
     if (GetParam().scale < 1) f.desktop.SetScreen({800 * 15.0, 600 * 15.0, 15, 15});
   }
-  ~TableRender() override {
+  ~TestTableRender() override {
     if (table) table->Stop();
     if (run.joinable()) run.join();
     f.desktop.SetFrontEnd(nullptr);
@@ -126,7 +126,7 @@ class TableRender : public testing::InProcessClient, public ::testing::WithParam
   std::thread run;
 };
 
-TEST_P(TableRender, TheWildcardChoiceMidHandTheBoardTheReadyAndTheSecondDeal) {
+TEST_P(TestTableRender, TheWildcardChoiceMidHandTheBoardTheReadyAndTheSecondDeal) {
   const Mode mode = GetParam();
   StartTable();
   MainForm& m = c().Main();
@@ -228,7 +228,7 @@ TEST_P(TableRender, TheWildcardChoiceMidHandTheBoardTheReadyAndTheSecondDeal) {
   EXPECT_TRUE(report.problems.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(BothScales, TableRender,
+INSTANTIATE_TEST_SUITE_P(BothScales, TestTableRender,
                          ::testing::Values(Mode{"PickAtFullScale", 1.0f, true}, Mode{"TimeOutAtSmallScale", 0.78125f, false},
                                            Mode{"TimeOutAtFullScale", 1.0f, false}, Mode{"PickAtSmallScale", 0.78125f, true}),
                          [](const ::testing::TestParamInfo<Mode>& i) { return std::string(i.param.name); });

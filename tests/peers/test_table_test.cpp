@@ -141,7 +141,9 @@ TEST(TestTableSession, ChecksEveryRecordRefusesABadPlayAsAPassAndPlaysTheHandToI
     EXPECT_EQ((*user)[6], 1);
     EXPECT_EQ((*user)[226], seat);
     EXPECT_EQ((*user)[260], check[0]);
-    if (seat == 1) EXPECT_EQ((*user)[168], 'u');
+    if (seat == 1) {
+      EXPECT_EQ((*user)[168], 'u');
+    }
   }
 
   // A record with the wrong check bytes, and one with a seat that is not the user's.
@@ -243,6 +245,41 @@ TEST(TestTableSession, AClientThatLeavesMidHandEndsTheSession) {
   t.Join();
   EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
   EXPECT_EQ(t.result, 0);
+  EXPECT_NE(t.log.str().find("the client left"), std::string::npos);
+}
+
+TEST(TestTableSession, RecordsOfAnyBytesNeverStopIt) {
+  TestTableOptions o;
+  o.seed = 3;
+  o.think = 0ms;
+  o.firstDeal = 0ms;
+  Table t(o);
+  RawClient client(t.peer.Port());
+  Record login{};
+  login[3] = 18;
+  client.Send(login);
+  ASSERT_TRUE(client.Read(5s));
+  // Records of the client's codes (and others) with random bytes, at every stage of the hand.
+  std::uint64_t x = 12345;
+  auto next = [&] { return x = x * 6364136223846793005ull + 1442695040888963407ull; };
+  constexpr int kRecords = 300;
+  for (int i = 0; i < kRecords; ++i) {
+    Record r{};
+    for (auto& b : r) b = static_cast<std::uint8_t>(next() >> 56);
+    static constexpr std::uint8_t codes[] = {3, 7, 7, 7, 16, 18, 19, 24, 28, 45};
+    r[3] = codes[next() % std::size(codes)];
+    if (next() % 2) r[6] = 1;
+    client.Send(r);
+  }
+  // Every record was read and checked, and the table still answers.
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (t.table.Report().recordsChecked < kRecords + 1 && std::chrono::steady_clock::now() < deadline) {
+    client.Read(50ms);
+  }
+  EXPECT_EQ(t.table.Report().recordsChecked, kRecords + 1);
+  EXPECT_FALSE(t.table.Report().problems.empty());
+  client.Close();
+  t.Join();
   EXPECT_NE(t.log.str().find("the client left"), std::string::npos);
 }
 
