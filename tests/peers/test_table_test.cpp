@@ -109,12 +109,23 @@ Record ClientRecord(std::uint8_t code, std::uint8_t sub, const std::array<std::u
   return r;
 }
 
-TEST(TestTableSession, ChecksEveryRecordRefusesABadPlayAsAPassAndPlaysTheHandToItsEnd) {
+// A table that acts at once, and a client logged in at it.
+TestTableOptions Quick(std::uint64_t seed) {
   TestTableOptions o;
-  o.seed = 5;
-  o.cardsPerSeat = 3;
+  o.seed = seed;
   o.think = 0ms;
   o.firstDeal = 0ms;
+  return o;
+}
+void LogIn(RawClient& client) {
+  Record login{};
+  login[3] = 18;
+  client.Send(login);
+}
+
+TEST(TestTableSession, ChecksEveryRecordRefusesABadPlayAsAPassAndPlaysTheHandToItsEnd) {
+  TestTableOptions o = Quick(5);
+  o.cardsPerSeat = 3;
   o.hands = 1;
   o.turnSeconds = 9;
   Table t(o);
@@ -226,16 +237,10 @@ TEST(TestTableSession, ChecksEveryRecordRefusesABadPlayAsAPassAndPlaysTheHandToI
 }
 
 TEST(TestTableSession, AClientThatLeavesMidHandEndsTheSession) {
-  TestTableOptions o;
-  o.seed = 9;
-  o.think = 0ms;
-  o.firstDeal = 0ms;
-  Table t(o);
+  Table t(Quick(9));
   {
     RawClient client(t.peer.Port());
-    Record login{};
-    login[3] = 18;
-    client.Send(login);
+    LogIn(client);
     for (int i = 0; i < 6; ++i) ASSERT_TRUE(client.Read(5s));  // the answer, four users, a card
     // Half a record, then gone.
     const std::array<std::uint8_t, 100> half{};
@@ -249,15 +254,9 @@ TEST(TestTableSession, AClientThatLeavesMidHandEndsTheSession) {
 }
 
 TEST(TestTableSession, RecordsOfAnyBytesNeverStopIt) {
-  TestTableOptions o;
-  o.seed = 3;
-  o.think = 0ms;
-  o.firstDeal = 0ms;
-  Table t(o);
+  Table t(Quick(3));
   RawClient client(t.peer.Port());
-  Record login{};
-  login[3] = 18;
-  client.Send(login);
+  LogIn(client);
   ASSERT_TRUE(client.Read(5s));
   // Records of the client's codes (and others) with random bytes, at every stage of the hand.
   std::uint64_t x = 12345;
