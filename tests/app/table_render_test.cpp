@@ -26,6 +26,7 @@
 #include "tests/support/render_pixels.h"
 #include "tests/ui/qt_measure.h"
 #include "ui/frm_select.h"
+#include "ui/illegal_play_notice.h"
 #include "ui/table_handlers.h"
 
 namespace kavo {
@@ -80,17 +81,26 @@ class TestTableRender : public testing::InProcessClient, public ::testing::WithP
     return img;
   }
 
-  // Runs the client on until done, pressing for the user when its turn comes: its lowest group
-  // when it leads, else the pass button (so its turns never run out and its boards are shown).
+  // Runs the client on until done, pressing for the user when its turn comes as a player would: its
+  // lowest group when it leads, else the hint's first play, else (no hint, or one the rules refuse)
+  // the pass button; so its turns never run out and its boards are shown.
   bool PlayOn(const std::function<bool()>& done) {
     return RunUntil(
         [&] {
-          if (c().game.g_bMyTurn && c().game.g_bMayPlayCards) {
-            if (c().game.g_bMustLead) {
+          GameState& g = c().game;
+          if (g.g_bMyTurn && g.g_bMayPlayCards) {
+            if (g.g_bMustLead) {
               SuggestLead(c());
               PlaySelectedCards(c(), 0);
             } else {
-              Operation_Click(c(), 2);
+              Operation_Click(c(), 1);
+              if (c().table.g_nHintCount > 0) Operation_Click(c(), 0);
+              if (g.g_bMayPlayCards) {
+                if (frmSelect* choice = c().forms.frmSelect.IfLoaded()) choice->lbCancel_Click();
+                if (ChuPai* notice = c().forms.ChuPai.IfLoaded()) notice->Hide();
+                LowerOwnHand(c());
+                Operation_Click(c(), 2);
+              }
             }
           }
           return done();
