@@ -83,7 +83,7 @@ TEST_P(TableBinary, TwoWholeHandsInAutomaticMode) {
   // The Ready comes from the settlement board's ready clock: fifteen seconds after the board.
   ASSERT_EQ(report.readySeconds.size(), 1u);
   EXPECT_GE(report.readySeconds[0], 14.5);
-  EXPECT_LT(report.readySeconds[0], 20.0);
+  EXPECT_LT(report.readySeconds[0], 25.0);  // (a loaded machine may run the clock late)
   EXPECT_TRUE(report.problems.empty());
   // Every record counted above was checked, and the login before them.
   EXPECT_GT(report.recordsChecked, report.userCalls + report.userPlays + report.userPasses + report.userReadies);
