@@ -158,15 +158,20 @@ std::optional<IndexedImage> DecodeGifIndexed(std::span<const std::uint8_t> bytes
 }
 
 Picture Compose(const IndexedImage& image) {
-  Picture picture(image.screenWidth, image.screenHeight, Rgba{0, 0, 0, 0});
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) {
-      const int index = image.indices[static_cast<std::size_t>(y) * image.width + x];
-      if (index == image.transparentIndex) continue;
-      // An index past the colour table shows black, like common decoders.
-      picture.at(image.left + x, image.top + y) =
-          index < static_cast<int>(image.colours.size()) ? image.colours[index] : Rgba{0, 0, 0, 255};
-    }
+  constexpr Rgba kClear{0, 0, 0, 0};
+  Picture picture(image.screenWidth, image.screenHeight, kClear);
+  // Every index's colour looked up once: an index past the colour table shows black, like common
+  // decoders; the transparent one leaves the screen's clear pixel, which is what a table entry of
+  // clear writes. The window-sized design pictures make this loop a good part of the start-up.
+  std::array<Rgba, 256> colour;
+  colour.fill(Rgba{0, 0, 0, 255});
+  std::copy_n(image.colours.begin(), std::min<std::size_t>(image.colours.size(), colour.size()), colour.begin());
+  if (image.transparentIndex >= 0 && image.transparentIndex < static_cast<int>(colour.size()))
+    colour[static_cast<std::size_t>(image.transparentIndex)] = kClear;
+  for (int y = 0; y < image.height && image.width > 0; ++y) {
+    const std::uint8_t* from = image.indices.data() + static_cast<std::size_t>(y) * image.width;
+    Rgba* to = &picture.at(image.left, image.top + y);
+    for (int x = 0; x < image.width; ++x) to[x] = colour[from[x]];
   }
   return picture;
 }
