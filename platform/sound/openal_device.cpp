@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <future>
 #include <limits>
 
 #include "platform/sound/wave_file.h"
@@ -12,6 +13,9 @@ namespace kavo::sound {
 struct OpenAlDevice::Handles {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
+  // The default device, opened beside the program's start-up: finding the sound server (or
+  // finding there is none) takes a good part of a start-up's milliseconds.
+  std::future<ALCdevice*> opening;
 };
 
 class OpenAlBuffer final : public Buffer {
@@ -71,9 +75,13 @@ class OpenAlBuffer final : public Buffer {
   double gain_ = 1.0;
 };
 
-OpenAlDevice::OpenAlDevice() : al_(std::make_unique<Handles>()) {}
+OpenAlDevice::OpenAlDevice() : al_(std::make_unique<Handles>()) {
+  al_->opening = std::async(std::launch::async, [] { return alcOpenDevice(nullptr); });
+}
 
 OpenAlDevice::~OpenAlDevice() {
+  if (al_->opening.valid())
+    if (ALCdevice* unused = al_->opening.get()) alcCloseDevice(unused);
   if (al_->context) {
     if (MakeCurrent() && haveSource_) alDeleteSources(1, &source_);
     alcMakeContextCurrent(nullptr);
@@ -83,6 +91,7 @@ OpenAlDevice::~OpenAlDevice() {
 }
 
 bool OpenAlDevice::Open() {
+  if (!al_->device && al_->opening.valid()) al_->device = al_->opening.get();
   if (!al_->device) al_->device = alcOpenDevice(nullptr);
   return al_->device != nullptr;
 }

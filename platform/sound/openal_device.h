@@ -15,6 +15,7 @@ class OpenAlBuffer;
 
 class OpenAlDevice final : public Device {
  public:
+  // Starts opening the default device at once, on a thread of its own; Open waits for it.
   OpenAlDevice();
   ~OpenAlDevice() override;
   OpenAlDevice(const OpenAlDevice&) = delete;
