@@ -3,17 +3,9 @@
 #include <memory>
 
 #include "core/client.h"
-#include "platform/resources/resources.h"
+#include "ui/design_picture.h"
 
 namespace kavo {
-namespace {
-
-PicturePtr BoardPicture(const std::string& name) {
-  auto picture = LoadFormPicture(name);
-  return picture ? std::make_shared<const Picture>(std::move(*picture)) : nullptr;
-}
-
-}  // namespace
 
 using namespace forms;
 
@@ -25,11 +17,12 @@ BoardForm::BoardForm(Desktop& desktop, Client& client, const Design& design)
   SetScaleMode(kScalePixels);
   const ScreenMetrics& screen = desktop.Screen();
   Move(Left(), Top(), design.widthPx * screen.TwipsPerPixelX, design.heightPx * screen.TwipsPerPixelY);
-  SetPicture(BoardPicture(name + ".Picture"));
+  // Decoded when the board is first painted, not with the table.
+  SetDesignPictureOnDemand(*this, name + ".Picture");
 
   for (int i = 0; i < 2; ++i) {
     Image& close = Image1.At(i);
-    close.SetPicture(BoardPicture(name + ".Image1_" + std::to_string(i)));
+    close.SetPicture(DesignPicture(name + ".Image1_" + std::to_string(i)));
     close.SetStretch(true);
     close.Move(design.closeLeft, design.closeTop, 18, 18);
     close.SetMousePointer(kPointerCustom);

@@ -3,29 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/picture/gif_decode.h"
 #include "platform/resources/resources.h"
+#include "ui/design_picture.h"
 #include "ui/main_form.h"
 
 namespace kavo {
 namespace {
 
-PicturePtr FormPicture(const std::string& name) {
-  auto picture = LoadFormPicture("MainForm." + name);
-  return picture ? std::make_shared<const Picture>(std::move(*picture)) : nullptr;
-}
-
-// A hidden box whose picture only serves as the source of a later PaintPicture (a table colour,
-// the small screen's table) decodes it when it is first used, not with the window.
-void SetFormPictureOnDemand(forms::PictureBox& box, const std::string& name) {
-  const auto bytes = FindFormPicture("MainForm." + name);
-  const auto size = bytes ? GifScreenSize(*bytes) : std::nullopt;
-  if (!size) {
-    box.SetPicture(FormPicture(name));
-    return;
-  }
-  box.SetPictureOnDemand(size->first, size->second, [name] { return FormPicture(name); });
-}
+PicturePtr FormPicture(const std::string& name) { return DesignPicture("MainForm." + name); }
 
 // The hand cursor points with its fingertip.
 constexpr int kCursorHotSpotX = 12;
@@ -43,11 +28,13 @@ PicturePtr CursorPicture() {
 void MainForm::LoadDesignPictures() {
   SetIcon(FormPicture("Icon"));
   SetMouseIcon(CursorPicture());
-  Pic1.SetPicture(FormPicture("Pic1"));
-  SetFormPictureOnDemand(Pic2, "Pic2");
-  SetFormPictureOnDemand(pic3, "pic3");
-  SetFormPictureOnDemand(pic4, "pic4");
-  Skin.SetPicture(FormPicture("Skin"));
+  SetDesignPictureInBackground(Pic1, "MainForm.Pic1");
+  // Hidden sources of a later PaintPicture (the two table colours, the small screen's table): decoded
+  // when first used, not with the window.
+  SetDesignPictureOnDemand(Pic2, "MainForm.Pic2");
+  SetDesignPictureOnDemand(pic3, "MainForm.pic3");
+  SetDesignPictureOnDemand(pic4, "MainForm.pic4");
+  SetDesignPictureInBackground(Skin, "MainForm.Skin");
   imgDilan.SetPicture(FormPicture("imgDilan"));
   imgDinglan.SetPicture(FormPicture("imgDinglan"));
   ImgShuffle.SetPicture(FormPicture("ImgShuffle"));

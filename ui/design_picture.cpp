@@ -1,0 +1,44 @@
+#include "ui/design_picture.h"
+
+#include <future>
+#include <memory>
+#include <system_error>
+
+#include "platform/picture/gif_decode.h"
+#include "platform/resources/resources.h"
+
+namespace kavo {
+namespace {
+
+// The picture's size from its header, or nothing (then it is decoded at once).
+std::optional<std::pair<int, int>> HeaderSize(const std::string& name) {
+  const auto bytes = FindFormPicture(name);
+  return bytes ? GifScreenSize(*bytes) : std::nullopt;
+}
+
+}  // namespace
+
+PicturePtr DesignPicture(const std::string& name) {
+  auto picture = LoadFormPicture(name);
+  return picture ? std::make_shared<const Picture>(std::move(*picture)) : nullptr;
+}
+
+void SetDesignPictureOnDemand(forms::Container& holder, const std::string& name) {
+  const auto size = HeaderSize(name);
+  if (!size) return holder.SetPicture(DesignPicture(name));
+  holder.SetPictureOnDemand(size->first, size->second, [name] { return DesignPicture(name); });
+}
+
+void SetDesignPictureInBackground(forms::Container& holder, const std::string& name) {
+  const auto size = HeaderSize(name);
+  if (!size) return holder.SetPicture(DesignPicture(name));
+  std::shared_future<PicturePtr> decoded;
+  try {
+    decoded = std::async(std::launch::async, [name] { return DesignPicture(name); }).share();
+  } catch (const std::system_error&) {
+    return holder.SetPicture(DesignPicture(name));  // no thread to be had
+  }
+  holder.SetPictureOnDemand(size->first, size->second, [decoded] { return decoded.get(); });
+}
+
+}  // namespace kavo
