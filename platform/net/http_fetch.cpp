@@ -1,19 +1,67 @@
 #include "platform/net/http_fetch.h"
 
+// The calls go through pointers looked up at the first fetch, so curl_easy_setopt must stay a
+// plain function here, not the type-checking macro.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
 
 namespace kavo {
+namespace {
+
+// libcurl is opened at the first fetch, not with the program: it brings some thirty libraries
+// (TLS, Kerberos, LDAP, SSH...) whose loading and set-up would cost every start-up several
+// milliseconds, and most tables never fetch anything.
+struct CurlLibrary {
+  decltype(&curl_multi_init) multi_init = nullptr;
+  decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+  decltype(&curl_multi_setopt) multi_setopt = nullptr;
+  decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+  decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+  decltype(&curl_multi_socket_action) multi_socket_action = nullptr;
+  decltype(&curl_multi_info_read) multi_info_read = nullptr;
+  decltype(&curl_easy_init) easy_init = nullptr;
+  decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&curl_easy_setopt) easy_setopt = nullptr;
+  bool loaded = false;
+};
+
+template <typename F>
+bool Find(void* library, const char* name, F& function) {
+  function = reinterpret_cast<F>(dlsym(library, name));
+  return function != nullptr;
+}
+
+// Null when the library (or one of its calls) cannot be had: every fetch then fails to start.
+const CurlLibrary* CurlCalls() {
+  static const CurlLibrary library = [] {
+    CurlLibrary l;
+    void* so = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!so) return l;
+    l.loaded = Find(so, "curl_multi_init", l.multi_init) && Find(so, "curl_multi_cleanup", l.multi_cleanup) &&
+               Find(so, "curl_multi_setopt", l.multi_setopt) && Find(so, "curl_multi_add_handle", l.multi_add_handle) &&
+               Find(so, "curl_multi_remove_handle", l.multi_remove_handle) &&
+               Find(so, "curl_multi_socket_action", l.multi_socket_action) &&
+               Find(so, "curl_multi_info_read", l.multi_info_read) && Find(so, "curl_easy_init", l.easy_init) &&
+               Find(so, "curl_easy_cleanup", l.easy_cleanup) && Find(so, "curl_easy_setopt", l.easy_setopt);
+    return l;
+  }();
+  return library.loaded ? &library : nullptr;
+}
+
+}  // namespace
 
 struct HttpFetch::Curl {
+  const CurlLibrary& lib;
   CURLM* multi = nullptr;
   CURL* easy = nullptr;
   ~Curl() {
-    if (multi && easy) curl_multi_remove_handle(multi, easy);
-    if (easy) curl_easy_cleanup(easy);
-    if (multi) curl_multi_cleanup(multi);
+    if (multi && easy) lib.multi_remove_handle(multi, easy);
+    if (easy) lib.easy_cleanup(easy);
+    if (multi) lib.multi_cleanup(multi);
   }
 };
 
@@ -38,28 +86,30 @@ HttpFetch::~HttpFetch() { Cancel(); }
 bool HttpFetch::Start(const std::string& address, Progress progress, Done done) {
   Cancel();
   if (!AllowedAddress(address)) return false;
-  auto curl = std::make_unique<Curl>();
-  curl->multi = curl_multi_init();
-  curl->easy = curl_easy_init();
+  const CurlLibrary* lib = CurlCalls();
+  if (!lib) return false;
+  auto curl = std::make_unique<Curl>(Curl{*lib});
+  curl->multi = lib->multi_init();
+  curl->easy = lib->easy_init();
   if (!curl->multi || !curl->easy) return false;
   CURL* e = curl->easy;
-  bool ok = curl_easy_setopt(e, CURLOPT_URL, address.c_str()) == CURLE_OK;
+  bool ok = lib->easy_setopt(e, CURLOPT_URL, address.c_str()) == CURLE_OK;
   // Only the web's two schemes, also where a redirect points; every certificate is checked.
-  ok = ok && curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
-  ok = ok && curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBytes));
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpFetch::WriteCallback);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
-  curl_multi_setopt(curl->multi, CURLMOPT_SOCKETFUNCTION, &HttpFetch::SocketCallback);
-  curl_multi_setopt(curl->multi, CURLMOPT_SOCKETDATA, this);
-  curl_multi_setopt(curl->multi, CURLMOPT_TIMERFUNCTION, &HttpFetch::TimerCallback);
-  curl_multi_setopt(curl->multi, CURLMOPT_TIMERDATA, this);
+  ok = ok && lib->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+  ok = ok && lib->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
+  lib->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  lib->easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+  lib->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  lib->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  lib->easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+  lib->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  lib->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBytes));
+  lib->easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpFetch::WriteCallback);
+  lib->easy_setopt(e, CURLOPT_WRITEDATA, this);
+  lib->multi_setopt(curl->multi, CURLMOPT_SOCKETFUNCTION, &HttpFetch::SocketCallback);
+  lib->multi_setopt(curl->multi, CURLMOPT_SOCKETDATA, this);
+  lib->multi_setopt(curl->multi, CURLMOPT_TIMERFUNCTION, &HttpFetch::TimerCallback);
+  lib->multi_setopt(curl->multi, CURLMOPT_TIMERDATA, this);
   if (!ok) return false;
   body_.clear();
   tooLarge_ = false;
@@ -69,7 +119,7 @@ bool HttpFetch::Start(const std::string& address, Progress progress, Done done) 
   running_ = true;
   stall_.SetInterval(limits_.stallMs);
   stall_.SetEnabled(true);
-  if (curl_multi_add_handle(curl_->multi, curl_->easy) != CURLM_OK) {
+  if (curl_->lib.multi_add_handle(curl_->multi, curl_->easy) != CURLM_OK) {
     Cancel();
     return false;
   }
@@ -158,14 +208,14 @@ void HttpFetch::Fail() {
 void HttpFetch::Drive(int fd, int actions) {
   if (!curl_) return;
   int running = 0;
-  curl_multi_socket_action(curl_->multi, fd, actions, &running);
+  curl_->lib.multi_socket_action(curl_->multi, fd, actions, &running);
   Finish();
 }
 
 void HttpFetch::Finish() {
   if (!curl_) return;
   int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(curl_->multi, &left)) {
+  while (CURLMsg* message = curl_->lib.multi_info_read(curl_->multi, &left)) {
     if (message->msg != CURLMSG_DONE) continue;
     const bool ok = message->data.result == CURLE_OK && !tooLarge_;
     std::vector<std::uint8_t> body = ok ? std::move(body_) : std::vector<std::uint8_t>{};
