@@ -299,7 +299,7 @@ TestTable::Answer TestTable::Await(std::initializer_list<std::uint8_t> codes, mi
       continue;
     }
     ++next_;
-    Check(*r);
+    const bool sound = Check(*r);
     const std::uint8_t code = (*r)[3];
     if (std::find(codes.begin(), codes.end(), code) != codes.end()) {
       got = *r;
@@ -307,7 +307,14 @@ TestTable::Answer TestTable::Await(std::initializer_list<std::uint8_t> codes, mi
     }
     if (code == kKeepAlive) continue;
     if (code == kChat) {
-      Log("chat from the user: " + Text(*r, 16, 100));
+      Log("chat from the user: " + Text(*r, 16, 200));
+      // The table passes the line on to its seats, the sender's own included.
+      if (sound) {
+        Record echo = *r;
+        echo[260] = check_[0];
+        echo[261] = check_[1];
+        Send(echo);
+      }
     } else if (code == kTableState && (*r)[15] == 0) {
       Log("the user leaves the table");
     } else if (code != kShowAce && code != kPlay && code != kTableState && code != kLogin && code != kReconnect) {

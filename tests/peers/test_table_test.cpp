@@ -163,7 +163,14 @@ TEST(TestTableSession, ChecksEveryRecordRefusesABadPlayAsAPassAndPlaysTheHandToI
   wrongSeat[6] = 2;
   client.Send(wrongSeat);
 
+  // A chat line comes back to its sender, as the table passes it to every seat.
+  Record chat = ClientRecord(19, 0, check);
+  chat[16] = 'h';
+  chat[17] = 'i';
+  client.Send(chat);
+
   std::vector<Record> dealt;
+  int chats = 0;
   int settlements = 0, refusedAnswered = 0, ownPlays = 0;
   bool refused = false, awaitingAnswer = false;
   while (settlements < 4) {
@@ -204,6 +211,12 @@ TEST(TestTableSession, ChecksEveryRecordRefusesABadPlayAsAPassAndPlaysTheHandToI
         }
         break;
       case 9: ++settlements; break;
+      case 19:
+        ++chats;
+        EXPECT_EQ((*r)[6], 1);
+        EXPECT_EQ((*r)[16], 'h');
+        EXPECT_EQ((*r)[17], 'i');
+        break;
       default: break;
     }
   }
@@ -216,6 +229,7 @@ TEST(TestTableSession, ChecksEveryRecordRefusesABadPlayAsAPassAndPlaysTheHandToI
   }
   EXPECT_EQ(ids.size(), 3u);  // the low four bits tell the user's cards apart
   EXPECT_EQ(refusedAnswered, 1);
+  EXPECT_EQ(chats, 1);
 
   client.Close();
   ASSERT_TRUE(t.peer.WaitForDisconnect(5s));
