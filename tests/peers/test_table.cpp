@@ -30,6 +30,7 @@ constexpr std::uint8_t kUserReady = 23;
 constexpr std::uint8_t kKeepAlive = 24;
 constexpr std::uint8_t kReconnect = 28;
 constexpr std::uint8_t kReconnectResult = 29;
+constexpr std::uint8_t kPropEndOfHand = 46;
 
 constexpr std::uint8_t kAce = 14;
 constexpr std::uint8_t kClubs = 2;
@@ -755,6 +756,15 @@ void TestTable::SendHandEnd() {
                               (anyShown ? 2 : 1) * (alone ? 2 : 1);
   int winnerCount = 0;
   for (int s = 0; s < 4; ++s) winnerCount += Side(s) == winners ? 1 : 0;
+  // The props plug-in's end of the hand, one seat in turn rewarded (the user's first). It comes
+  // ahead of the settlements: the client takes one record a tick and hands the hand to the board
+  // at the tick of the fourth, so an end-of-hand record after it would always be too late.
+  int rewarded = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    rewarded = report_.handsSettled % 4;
+  }
+  Send(Base(kPropEndOfHand, rewarded));
   std::string summary;
   for (int s = 0; s < 4; ++s) {
     const bool won = Side(s) == winners;
@@ -789,12 +799,12 @@ void TestTable::SendHandEnd() {
     summary += " seat " + std::to_string(Mask(s)) + " place " + std::to_string(place) + (won ? " +" : " -") +
                std::to_string(final) + ";";
   }
-  // Further records of a hand's end follow the four settlements here.
   int hand = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     hand = ++report_.handsSettled;
   }
+
   handEnded_ = std::chrono::steady_clock::now();
   Log("hand " + std::to_string(hand) + " over:" + summary);
 }

@@ -1,7 +1,8 @@
 // The local test table: a game server for one client and three computer players. It answers the
 // login, seats the user and the three, shuffles with a seed, deals, runs the black-ace call, plays
 // whole hands (the computer players play the lowest play that beats the last one, or pass, and lead
-// their lowest single), ends each hand with its settlement and deals the next once all four are
+// their lowest single), ends each hand with the props plug-in's end-of-hand record (code 46, for
+// one seat in turn, the user's first) and its settlement, and deals the next once all four are
 // ready. Every record of the client is checked as a server checks it: its fixed bytes, its seat and
 // the check bytes the table gave it; the user's cards are counted, and a play that breaks the rules
 // is logged and taken as a pass.
