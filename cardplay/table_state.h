@@ -41,6 +41,10 @@ struct TableState {
   // view covered it. The view's end shows only these again, so a play that a trick end, a pass or
   // the turn took off the table meanwhile stays off.
   std::array<std::array<bool, kHandSlots>, kSeatCount> g_vPrevTrickCovered{};
+  // Per position and card image: a previous play's card that the view itself showed. A position's
+  // turn makes its previous play the same cards as its current one, which the turn took off; the
+  // view's end must not count those as shown by a play made meanwhile.
+  std::array<std::array<bool, kHandSlots>, kSeatCount> g_vPrevTrickShown{};
   // imgYqkuang indexes of the wildcard frames of each position's plays in this hand; element 5 is
   // the count.
   std::array<std::array<std::int16_t, 6>, kSeatCount> g_WildFrameImg{};

@@ -136,10 +136,14 @@ void ShowPreviousTrick(Client& c) {
       if (card.Visible()) At(covered, index) = true;
       card.SetVisible(false);
     }
+    auto& shown = At(t.g_vPrevTrickShown, p);
+    shown.fill(false);
     for (int j = 0; j < std::clamp<int>(t.g_PrevPlayImg[p][27], 0, 27); ++j) {
-      forms::Image& card = images.At(t.g_PrevPlayImg[p][j]);
+      const std::int16_t index = t.g_PrevPlayImg[p][j];
+      forms::Image& card = images.At(index);
       card.SetVisible(true);
       card.ZOrder(0);
+      At(shown, index) = true;
     }
   }
   c.Main().Timerformer.SetEnabled(true);
@@ -187,12 +191,14 @@ void Timerformer_Timer(Client& c) {
     // the view ran); a play taken off meanwhile stays off.
     const int count = std::clamp<int>(t.g_CurPlayImg[p][27], 0, 27);
     auto& covered = At(t.g_vPrevTrickCovered, p);
+    auto& shown = At(t.g_vPrevTrickShown, p);
     std::array<bool, 27> back{};
     for (int k = 0; k < count; ++k) {
       const std::int16_t index = t.g_CurPlayImg[p][k];
-      back[k] = images.At(index).Visible() || At(covered, index);
+      back[k] = At(covered, index) || (images.At(index).Visible() && !At(shown, index));
     }
     covered.fill(false);
+    shown.fill(false);
     for (int k = 0; k < std::clamp<int>(t.g_PrevPlayImg[p][27], 0, 27); ++k) images.At(t.g_PrevPlayImg[p][k]).SetVisible(false);
     for (int k = 0; k < count; ++k) {
       if (!back[k]) continue;

@@ -476,5 +476,22 @@ TEST_F(PreviousTrickTest, APlayMadeWhileTheViewRunsStaysShowing) {
   EXPECT_TRUE(AllShowing(2, true));
 }
 
+TEST_F(PreviousTrickTest, TheUsersPlayThatTheTurnTookAwayStaysAwayAfterTheView) {
+  // The user's play is on the table; the turn coming back makes it the previous play, the same cards.
+  c().table.g_CurPlayImg[0] = {};
+  c().table.g_CurPlayImg[0][0] = 5;
+  c().table.g_CurPlayImg[0][1] = 6;
+  c().table.g_CurPlayImg[0][27] = 2;
+  for (int i : {5, 6}) m().cardImage0.At(i).SetVisible(true);
+  ASSERT_FALSE(Play(Next(8, 1, 0)));
+  ASSERT_TRUE(NoneShowing(0, true));
+  Click();
+  EXPECT_TRUE(AllShowing(0, false));
+  ViewRunsOut();
+  // They would stand over the play buttons of the user's turn: the view's end takes them off again.
+  EXPECT_TRUE(NoneShowing(0, true) && NoneShowing(0, false));
+  EXPECT_TRUE(AllShowing(1, true) && AllShowing(2, true));
+}
+
 }  // namespace
 }  // namespace kavo
