@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/core/scripted_plugin.h"
 #include "tests/props/props_fixture.h"
 
 namespace kavo {
@@ -180,6 +181,40 @@ TEST_F(PropsTest, ALibraryInTheWorkingDirectoryIsNeverLoaded) {
   EXPECT_FALSE(Mapped(cwd + "/plugin/tools/Gadrel.dll"));
   EXPECT_FALSE(std::filesystem::exists(logPath));
   EXPECT_EQ(RegistryFile(), "");
+}
+
+// A plug-in whose layout arrays are shorter than the table's: what they hold is taken, the rest
+// of the fixed shapes keeps its values, and the fourteen chest images are made all the same.
+TEST_F(PropsTest, ShortLayoutArraysAreReadAsFarAsTheyReach) {
+  class Short final : public com::Object {
+   public:
+    void Invoke(std::string_view method, std::vector<com::Variant>& args, com::Variant& result) override {
+      if (method == "Initdll") result = com::Variant(true);
+      if (method != "GetBaoInfo") return;
+      com::SafeArray chests(com::VarType::Int32, {com::Bound{0, 2}, com::Bound{0, 2}});
+      chests.At({1, 0}) = com::Variant(std::int32_t{3});
+      chests.At({1, 1}) = com::Variant(std::int32_t{4});
+      args[0] = com::Variant(std::move(chests));
+      com::SafeArray timing(com::VarType::Int16, {com::Bound{0, 1}});
+      timing.At({0}) = com::Variant(std::int16_t{30});
+      args[4] = com::Variant(std::move(timing));
+      args[6] = testing::Longs({48});
+      args[5] = com::Variant("not a picture");
+      result = com::Variant(true);
+    }
+    void Release() override {}
+  };
+  c.props.g_PropPlugin = com::ObjectRef::Local(std::make_unique<Short>());
+  c.props.g_lChestPos[5] = {9, 9};
+  c.props.g_nPropTiming = {0, 7};
+  EXPECT_TRUE(InitGameDll(c));
+  EXPECT_EQ(c.props.Prop_GameDllState, 2);
+  EXPECT_EQ(c.props.g_lChestPos[1], (std::array<std::int32_t, 2>{3, 4}));
+  EXPECT_EQ(c.props.g_lChestPos[5], (std::array<std::int32_t, 2>{9, 9}));
+  EXPECT_EQ(c.props.g_nPropTiming, (std::array<std::int16_t, 2>{30, 7}));
+  EXPECT_EQ(c.props.g_lChestSize, (std::array<std::int32_t, 2>{48, 0}));
+  EXPECT_FALSE(c.props.g_picChestClosed);
+  EXPECT_EQ(c.Main().ImgProp.Count(), 15);
 }
 
 // ---- Shut-down, display reset, bank ----
