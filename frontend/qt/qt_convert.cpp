@@ -1,6 +1,7 @@
 #include "frontend/qt/qt_convert.h"
 
 #include <QFontDatabase>
+#include <QRgb>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -21,7 +22,19 @@ QImage WrapAsQImage(const Picture& picture) {
 
 QImage ToQImage(const Picture& picture) {
   if (picture.empty()) return {};
-  return WrapAsQImage(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  // Converted here rather than by QImage::convertToFormat, which hands a window-sized picture to
+  // Qt's pool of painting threads: a dozen threads started, and their memory kept, for one copy.
+  QImage image(picture.width(), picture.height(), QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull()) return {};
+  for (int y = 0; y < picture.height(); ++y) {
+    auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+    const Rgba* from = &picture.at(0, y);
+    for (int x = 0; x < picture.width(); ++x) {
+      const Rgba p = from[x];
+      to[x] = p.a == 255 ? qRgb(p.r, p.g, p.b) : qPremultiply(qRgba(p.r, p.g, p.b, p.a));
+    }
+  }
+  return image;
 }
 
 Picture FromQImage(const QImage& image) {
