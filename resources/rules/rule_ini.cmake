@@ -1,5 +1,6 @@
-# Turns the rules text (UTF-8, one line per line) into the file the client reads beside itself:
-# the ANSI code page of the systems the game is made for (GBK) with CR LF line ends.
+# Turns a text of ours (UTF-8, one line per line: the rules, the phrases) into the file the client
+# reads beside itself: the ANSI code page of the systems the game is made for (GBK) with CR LF line
+# ends.
 # -DSOURCE=... -DOUTPUT=... -DICONV=...
 file(READ ${SOURCE} text)
 string(REPLACE "\r\n" "\n" text "${text}")
@@ -10,5 +11,5 @@ execute_process(COMMAND ${ICONV} -f UTF-8 -t GBK ${OUTPUT}.utf8 OUTPUT_FILE ${OU
 file(REMOVE ${OUTPUT}.utf8)
 if(failed)
   file(REMOVE ${OUTPUT})
-  message(FATAL_ERROR "the rules text does not convert to GBK")
+  message(FATAL_ERROR "${SOURCE} does not convert to GBK")
 endif()

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,23 @@ TEST_F(ChatWindows, ThePhraseFileGivesItsRowsUpToNum) {
   EXPECT_EQ(replies().List1.Items(), std::vector<std::string>{"a"});
   c().forms.huifu.Unload();
   EXPECT_TRUE(replies().List1.Items().empty());
+}
+
+TEST_F(ChatWindows, TheBuiltPhraseFileFillsTheList) {
+  std::ifstream in(KAVO_CHAT_TXT, std::ios::binary);
+  const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(shipped.empty()) << KAVO_CHAT_TXT;
+  std::filesystem::copy_file(KAVO_CHAT_TXT, ProgramFile(c(), "\\chat.txt"),
+                             std::filesystem::copy_options::overwrite_existing);
+  c().forms.huifu.Unload();
+  const std::vector<std::string> rows = replies().List1.Items();
+  ASSERT_GE(rows.size(), 5u);
+  for (const std::string& row : rows) {
+    EXPECT_FALSE(row.empty());
+    // Each phrase is read back as written (GBK beside the program) and fits the list's width.
+    EXPECT_NE(GbkToUtf8(shipped).find(row), std::string::npos) << row;
+    EXPECT_LE(DisplayCells(row), 30) << row;
+  }
 }
 
 TEST_F(ChatWindows, APhraseGoesOutAsAPrivateRemarkOrInPublicOncePerDoubleClick) {
