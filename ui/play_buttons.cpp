@@ -206,6 +206,12 @@ void Timerformer_Timer(Client& c) {
       card.SetVisible(true);
       card.ZOrder(0);
     }
+    // The cards came back in front; the frames that mark their wildcards go over them again.
+    const auto& frames = At(t.g_WildFrameImg, p);
+    for (int j = 0; j < frames[5] && j < 5; ++j) {
+      forms::Image& frame = c.Main().imgYqkuang.At(At(frames, j));
+      if (frame.Visible()) frame.ZOrder(0);
+    }
   }
   t.g_bPrevTrickIdle = true;
 }

@@ -476,6 +476,18 @@ TEST_F(PreviousTrickTest, APlayMadeWhileTheViewRunsStaysShowing) {
   EXPECT_TRUE(AllShowing(2, true));
 }
 
+TEST_F(PreviousTrickTest, AWildcardsFrameLiesOverItsCardAgainAfterTheView) {
+  ASSERT_FALSE(Play(PlayOf(8, 2, {{4, 7, 9}})));  // the right seat: a wild 7 standing for a 9
+  forms::Image& frame = m().imgYqkuang.At(c().table.g_WildFrameImg[3][0]);
+  const forms::Image* card = Images(3, true).at(0);
+  ASSERT_TRUE(frame.Visible());
+  ASSERT_TRUE(testing::StackedInOrder({card, &frame}));
+  Click();
+  ViewRunsOut();
+  EXPECT_TRUE(card->Visible() && frame.Visible());
+  EXPECT_TRUE(testing::StackedInOrder({card, &frame}));
+}
+
 TEST_F(PreviousTrickTest, TheUsersPlayThatTheTurnTookAwayStaysAwayAfterTheView) {
   // The user's play is on the table; the turn coming back makes it the previous play, the same cards.
   c().table.g_CurPlayImg[0] = {};
