@@ -55,6 +55,18 @@ int AnswerOf(QMessageBox::StandardButton b) {
   }
 }
 
+const char* CaptionOf(QMessageBox::StandardButton b) {
+  switch (b) {
+    case QMessageBox::Cancel: return "取消";
+    case QMessageBox::Abort: return "中止(&A)";
+    case QMessageBox::Retry: return "重试(&R)";
+    case QMessageBox::Ignore: return "忽略(&I)";
+    case QMessageBox::Yes: return "是(&Y)";
+    case QMessageBox::No: return "否(&N)";
+    default: return "确定";
+  }
+}
+
 QMessageBox::Icon IconOf(int style) {
   switch (style & 0x70) {
     case forms::kVbCritical: return QMessageBox::Critical;
@@ -117,28 +129,36 @@ void WindowHost::MakeWindow(forms::Form& form) {
 
 // ---- FrontEnd ----------------------------------------------------------------------------------
 
-int WindowHost::ShowMsgBox(const forms::MsgBoxRequest& request) {
-  if (offscreen_) return forms::OffscreenMsgBox(request);
+std::unique_ptr<QMessageBox> MakeMessageBox(const forms::MsgBoxRequest& request, QWidget* owner) {
   const int style = request.buttons;
-  QWidget* owner = nullptr;
-  if (forms::Form* active = desktop_.ActiveForm()) owner = Find(*active);
   const QString title = request.title.empty() ? QCoreApplication::applicationName() : ToQString(request.title);
-  QMessageBox box(IconOf(style), title, ToQString(request.prompt), QMessageBox::NoButton, owner);
+  auto box = std::make_unique<QMessageBox>(IconOf(style), title, ToQString(request.prompt), QMessageBox::NoButton, owner);
   const ButtonSet set = ButtonsOf(style);
-  for (int i = 0; i < set.count; ++i) box.addButton(set.buttons[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < set.count; ++i) {
+    const QMessageBox::StandardButton b = set.buttons[static_cast<std::size_t>(i)];
+    // Qt would caption them in English; the table's players read the desktop's Chinese words.
+    box->addButton(b)->setText(ToQString(CaptionOf(b)));
+  }
   const int which = std::min((style & 0x300) >> 8, set.count - 1);
-  box.setDefaultButton(set.buttons[static_cast<std::size_t>(which)]);
+  box->setDefaultButton(set.buttons[static_cast<std::size_t>(which)]);
   // Escape answers Cancel where there is one, and OK on a box that has only OK.
   for (int i = 0; i < set.count; ++i)
-    if (set.buttons[static_cast<std::size_t>(i)] == QMessageBox::Cancel) box.setEscapeButton(QMessageBox::Cancel);
-  if (set.count == 1) box.setEscapeButton(QMessageBox::Ok);
-  box.setWindowModality(Qt::ApplicationModal);
-  if (owner && (owner->windowFlags() & Qt::WindowStaysOnTopHint))
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  box.exec();
-  QAbstractButton* clicked = box.clickedButton();
-  if (!clicked) return forms::MsgBoxDefaultAnswer(style);
-  return AnswerOf(box.standardButton(clicked));
+    if (set.buttons[static_cast<std::size_t>(i)] == QMessageBox::Cancel) box->setEscapeButton(QMessageBox::Cancel);
+  if (set.count == 1) box->setEscapeButton(QMessageBox::Ok);
+  box->setWindowModality(Qt::ApplicationModal);
+  if (owner && (owner->windowFlags() & Qt::WindowStaysOnTopHint)) box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  return box;
+}
+
+int WindowHost::ShowMsgBox(const forms::MsgBoxRequest& request) {
+  if (offscreen_) return forms::OffscreenMsgBox(request);
+  QWidget* owner = nullptr;
+  if (forms::Form* active = desktop_.ActiveForm()) owner = Find(*active);
+  std::unique_ptr<QMessageBox> box = MakeMessageBox(request, owner);
+  box->exec();
+  QAbstractButton* clicked = box->clickedButton();
+  if (!clicked) return forms::MsgBoxDefaultAnswer(request.buttons);
+  return AnswerOf(box->standardButton(clicked));
 }
 
 forms::SizeF WindowHost::MeasureText(const forms::StdFont& font, std::string_view text, double wrapWidthPx) {

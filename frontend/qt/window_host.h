@@ -22,12 +22,17 @@
 
 #include "platform/forms/desktop.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace kavo::qt {
 
 class FormWindow;
 class QtLoop;
+
+// The modal box a MsgBox call shows (not yet shown): its icon, buttons captioned in Chinese, the
+// default and the Escape button as the request's style asks.
+std::unique_ptr<QMessageBox> MakeMessageBox(const forms::MsgBoxRequest& request, QWidget* owner);
 
 class WindowHost : public forms::FrontEnd {
  public:

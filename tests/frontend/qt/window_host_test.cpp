@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -504,6 +508,40 @@ TEST_F(WindowHostTest, TextIsMeasuredWithTheFontsDrawnAndOffscreenMessageBoxesAn
   ASSERT_TRUE(host->Offscreen());
   EXPECT_EQ(desktop->MsgBox("继续吗？", forms::kVbYesNo | forms::kVbDefaultButton2, "提示"), forms::kVbNo);
   EXPECT_EQ(desktop->MsgBox("好", forms::kVbOkCancel), forms::kVbOk);
+}
+
+TEST(MessageBoxes, ButtonsAreCaptionedInChineseWithTheDefaultAndEscapeTheStyleAsks) {
+  struct Case {
+    int style;
+    std::vector<std::string> captions;  // in order
+    std::string defaultCaption;
+    std::string escapeCaption;  // "" where Escape answers nothing
+  };
+  const Case cases[] = {
+      {forms::kVbOkOnly, {"确定"}, "确定", "确定"},
+      {forms::kVbOkCancel | forms::kVbDefaultButton2, {"确定", "取消"}, "取消", "取消"},
+      {forms::kVbYesNo | forms::kVbDefaultButton2, {"是(&Y)", "否(&N)"}, "否(&N)", ""},
+      {forms::kVbYesNoCancel, {"是(&Y)", "否(&N)", "取消"}, "是(&Y)", "取消"},
+      {forms::kVbAbortRetryIgnore | forms::kVbDefaultButton3, {"中止(&A)", "重试(&R)", "忽略(&I)"}, "忽略(&I)", ""},
+      {forms::kVbRetryCancel, {"重试(&R)", "取消"}, "重试(&R)", "取消"},
+  };
+  for (const Case& c : cases) {
+    forms::MsgBoxRequest request;
+    request.prompt = "继续吗？";
+    request.buttons = c.style;
+    std::unique_ptr<QMessageBox> box = MakeMessageBox(request, nullptr);
+    std::vector<std::string> captions;
+    for (QAbstractButton* b : box->buttons()) captions.push_back(b->text().toStdString());
+    // The layout may order them by the desktop's convention; every asked button is there once.
+    std::vector<std::string> want = c.captions;
+    std::sort(captions.begin(), captions.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(captions, want) << c.style;
+    ASSERT_NE(box->defaultButton(), nullptr);
+    EXPECT_EQ(box->defaultButton()->text().toStdString(), c.defaultCaption) << c.style;
+    EXPECT_EQ(box->escapeButton() ? box->escapeButton()->text().toStdString() : "", c.escapeCaption) << c.style;
+    EXPECT_EQ(box->text().toStdString(), "继续吗？");
+  }
 }
 
 TEST(KeyMap, QtKeysMapToTheVirtualKeyCodesTheHandlersCompareWith) {
