@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/loop/loop.h"
+#include "platform/process/runtime_dir.h"
 #include "tests/lobby_peer/lobby_peer.h"
 #include "tests/lobby_peer/peer_console.h"
 
@@ -30,7 +31,9 @@ int main(int argc, char** argv) {
   kavo::winmsg::Bus bus(loop);
   kavo::testpeer::LobbyPeer peer(bus, argv[1]);
   if (!peer.window().Listening()) {
-    PrintLine("error cannot listen");
+    // The usual cause is the window folder: it must be a real folder of this user's, closed to others.
+    PrintLine("error cannot listen: the runtime folder " + kavo::RuntimeDirPath() +
+              " must be this user's own folder with no access for group or others (mode 0700)");
     return 1;
   }
   peer.OnMessage = [](const kavo::testpeer::PeerMessage& m) { PrintLine(kavo::testpeer::DescribeMessage(m)); };

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "cardplay/play_rules.h"
+#include "platform/text/gbk.h"
 
 namespace kavo::peers {
 
@@ -308,7 +309,7 @@ TestTable::Answer TestTable::Await(std::initializer_list<std::uint8_t> codes, mi
     }
     if (code == kKeepAlive) continue;
     if (code == kChat) {
-      Log("chat from the user: " + Text(*r, 16, 200));
+      Log("chat from the user: " + GbkToUtf8(Text(*r, 16, 200)));  // readable in the log
       // The table passes the line on to its seats, the sender's own included.
       if (sound) {
         Record echo = *r;

@@ -167,6 +167,8 @@ TEST(TestTableSession, ChecksEveryRecordRefusesABadPlayAsAPassAndPlaysTheHandToI
   Record chat = ClientRecord(19, 0, check);
   chat[16] = 'h';
   chat[17] = 'i';
+  chat[18] = 0xC4;  // "你" in GBK: the table's log reads it as text
+  chat[19] = 0xE3;
   client.Send(chat);
 
   std::vector<Record> dealt;
@@ -236,6 +238,7 @@ TEST(TestTableSession, ChecksEveryRecordRefusesABadPlayAsAPassAndPlaysTheHandToI
   t.Join();
   const TestTableReport report = t.table.Report();
   EXPECT_EQ(t.result, 1);
+  EXPECT_NE(t.log.str().find("chat from the user: hi你"), std::string::npos);
   EXPECT_EQ(report.handsDealt, 1);
   EXPECT_EQ(report.handsSettled, 1);
   EXPECT_EQ(report.userCalls, 1);
