@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "core/lobby_link.h"
 #include "platform/forms/forms.h"
 #include "tests/core/dispatch_fixture.h"
+#include "tests/support/fake_peers.h"
 
 namespace kavo {
 namespace {
@@ -28,23 +28,6 @@ GameMessage LoginAnswer(std::uint8_t subCode, std::uint8_t turnSeconds = 0, cons
 
 std::vector<std::string> Lines(const forms::ListBox& list) { return list.Items(); }
 
-// Message boxes as a front end would show them; each answers OK.
-class MsgBoxRecorder : public forms::FrontEnd {
- public:
-  explicit MsgBoxRecorder(std::function<void()> whenShown) : whenShown_(std::move(whenShown)) {}
-  int ShowMsgBox(const forms::MsgBoxRequest& request) override {
-    shown.push_back(request);
-    if (whenShown_) whenShown_();
-    return forms::kVbOk;
-  }
-  forms::SizeF MeasureText(const forms::StdFont& font, std::string_view text, double wrap) override {
-    return forms::EstimateTextSize(font, text, wrap, 15);
-  }
-  std::vector<forms::MsgBoxRequest> shown;
-
- private:
-  std::function<void()> whenShown_;
-};
 
 TEST_F(LoginResultTest, AnAcceptedLoginGreetsTheUserAndStartsTheKeepAlive) {
   MainForm& m = c().Main();
@@ -224,10 +207,11 @@ TEST_F(LoginResultTest, ARefusedReconnectionAsksThenHandsTheTableBackAndEnds) {
     plugin->calls.clear();
     int restoresWhenShown = -1;
     int closedWhenShown = -1;
-    MsgBoxRecorder boxes([&] {
+    testing::BoxRecorder boxes;
+    boxes.whenShown = [&] {
       restoresWhenShown = LobbyRestores();
       closedWhenShown = PluginClosed(0);
-    });
+    };
     f.desktop.SetFrontEnd(&boxes);
     GameMessage answer = Record(29, {0xAB, 0xCD});
     answer.SetSubCode(k.subCode);
@@ -235,10 +219,10 @@ TEST_F(LoginResultTest, ARefusedReconnectionAsksThenHandsTheTableBackAndEnds) {
     EXPECT_TRUE(Dispatch(answer));
     f.desktop.SetFrontEnd(nullptr);
 
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].prompt, "重连服务器失败，退出后请重新入座！");
-    EXPECT_EQ(boxes.shown[0].buttons, forms::kVbOkOnly);
-    EXPECT_EQ(boxes.shown[0].title, f.process.Name());
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    EXPECT_EQ(boxes.requests[0].prompt, "重连服务器失败，退出后请重新入座！");
+    EXPECT_EQ(boxes.requests[0].buttons, forms::kVbOkOnly);
+    EXPECT_EQ(boxes.requests[0].title, f.process.Name());
     EXPECT_EQ(restoresWhenShown, 0);  // the box comes first
     // A running plug-in is closed before the box.
     EXPECT_EQ(closedWhenShown, k.pluginState > 0 ? 1 : 0);

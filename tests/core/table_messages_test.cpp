@@ -11,25 +11,14 @@
 #include "cardplay/hand_model.h"
 #include "core/client.h"
 #include "tests/core/dispatch_fixture.h"
+#include "tests/support/fake_peers.h"
 
 namespace kavo {
 namespace {
 
 using testing::DispatchTest;
+using testing::BoxRecorder;
 using testing::Record;
-
-// Message boxes as a front end would show them; each answers OK.
-class BoxRecorder : public forms::FrontEnd {
- public:
-  int ShowMsgBox(const forms::MsgBoxRequest& request) override {
-    shown.push_back(request.prompt);
-    return forms::kVbOk;
-  }
-  forms::SizeF MeasureText(const forms::StdFont& font, std::string_view text, double wrap) override {
-    return forms::EstimateTextSize(font, text, wrap, 15);
-  }
-  std::vector<std::string> shown;
-};
 
 GameMessage TableState(std::uint8_t subCode) {
   GameMessage m = Record(msg::kTableState);

@@ -2,6 +2,7 @@
 // the connection, answering on the loop's clock, and message boxes that are recorded and answered.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,17 +32,22 @@ class FakeSocketPeer {
   Timer timer_;
 };
 
-// Message boxes as a front end would show them: each prompt is kept and answered OK.
+// Message boxes as a front end would show them: each prompt (and the whole request) is kept and
+// answered OK; `whenShown` runs while the box is up, for tests of what came before it.
 class BoxRecorder : public forms::FrontEnd {
  public:
   int ShowMsgBox(const forms::MsgBoxRequest& request) override {
     shown.push_back(request.prompt);
+    requests.push_back(request);
+    if (whenShown) whenShown();
     return forms::kVbOk;
   }
   forms::SizeF MeasureText(const forms::StdFont& font, std::string_view text, double wrap) override {
     return forms::EstimateTextSize(font, text, wrap, 15);
   }
   std::vector<std::string> shown;
+  std::vector<forms::MsgBoxRequest> requests;
+  std::function<void()> whenShown;
 };
 
 }  // namespace kavo::testing
