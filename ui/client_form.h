@@ -8,6 +8,7 @@
 
 #include "platform/forms/forms.h"
 #include "platform/resources/resources.h"
+#include "ui/design_picture.h"
 
 namespace kavo {
 
@@ -23,12 +24,6 @@ class ClientForm : public forms::Form {
  private:
   Client* client_;
 };
-
-// A picture of a window's design, by its name ("frmExit.Picture"); none when the art lacks it.
-inline PicturePtr DesignPicture(std::string_view name) {
-  auto picture = LoadFormPicture(name);
-  return picture ? std::make_shared<const Picture>(std::move(*picture)) : nullptr;
-}
 
 // A dialog's picture button: borderless, as large as its picture, with the hand cursor.
 inline void DesignPictureButton(forms::PictureBox& button, double left, double top) {

@@ -18,7 +18,7 @@ std::optional<std::pair<int, int>> HeaderSize(const std::string& name) {
 
 }  // namespace
 
-PicturePtr DesignPicture(const std::string& name) {
+PicturePtr DesignPicture(std::string_view name) {
   auto picture = LoadFormPicture(name);
   return picture ? std::make_shared<const Picture>(std::move(*picture)) : nullptr;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/forms/container.h"
 #include "platform/picture/picture.h"
@@ -9,10 +10,10 @@
 namespace kavo {
 
 // Decoded now; nullptr when the program carries no such picture.
-PicturePtr DesignPicture(const std::string& name);
+PicturePtr DesignPicture(std::string_view name);
 
 // Decoded when first asked for, its size known at once from the picture's header: for a form shown
-// only later (a board) or a hidden box whose picture only serves as the source of a PaintPicture.
+// only later (a board, a dialog) or a hidden box whose picture only serves as the source of a PaintPicture.
 void SetDesignPictureOnDemand(forms::Container& holder, const std::string& name);
 
 // Decoded from now on, on a thread of its own, and waited for when first asked for (its size is

@@ -40,7 +40,7 @@ frmReconnect::frmReconnect(Desktop& desktop, Client& client) : ClientForm(deskto
   SetShowInTaskbar(false);
   SetScaleMode(kScalePixels);
   Move(0, 0, kWidthPx * kTwipsPerPixel, kHeightPx * kTwipsPerPixel);
-  SetPicture(DesignPicture("frmReconnect.Picture"));
+  SetDesignPictureOnDemand(*this, "frmReconnect.Picture");
 
   TimerReconnect.SetInterval(1);
   TimerReconnect.SetEnabled(false);

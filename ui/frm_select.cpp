@@ -56,7 +56,7 @@ frmSelect::frmSelect(Desktop& desktop, Client& client)
   SetBackColor(kVbWhite);
   SetWidth(4170);
   SetHeight(3000);
-  if (auto picture = LoadFormPicture("frmSelect.Picture")) SetPicture(std::make_shared<const kavo::Picture>(std::move(*picture)));
+  SetDesignPictureOnDemand(*this, "frmSelect.Picture");
   Label& first = lbSelect.At(0);
   DesignLabel(client, first, 14.25);
   first.SetCaption("");

@@ -33,7 +33,7 @@ huifu::huifu(forms::Desktop& desktop, Client& client)
     : ClientForm(desktop, client, "huifu"), List1(*this, "List1"), List2(*this, "List2"), Label1(*this, "Label1") {
   SetBorderStyle(forms::kBorderNone);
   Move(0, 0, 317 * kTwips, 170 * kTwips);
-  if (auto art = LoadFormPicture("huifu.Picture")) SetPicture(std::make_shared<const kavo::Picture>(std::move(*art)));
+  SetDesignPictureOnDemand(*this, "huifu.Picture");
   for (forms::ListBox* list : {&List1, &List2}) {
     list->Move(12 * kTwips, 21 * kTwips, 291 * kTwips, 135 * kTwips);
     list->SetBackColor(forms::VbRgb(158, 121, 81));

@@ -15,7 +15,7 @@ ChuPai::ChuPai(Desktop& desktop, Client& client) : ClientForm(desktop, client, "
   SetCaption("出牌非法");
   SetWidth(180 * 15);
   SetHeight(63 * 15);
-  if (auto picture = LoadFormPicture("ChuPai.Picture")) SetPicture(std::make_shared<const kavo::Picture>(std::move(*picture)));
+  SetDesignPictureOnDemand(*this, "ChuPai.Picture");
   Label1.SetBackStyle(kBackTransparent);
   Label1.SetCaption("");
   Label1.Move(136 * 15, 0, 41 * 15, 17 * 15);

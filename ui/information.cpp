@@ -31,8 +31,7 @@ Information::Information(forms::Desktop& desktop, Client& client)
     : ClientForm(desktop, client, "Information"), Inf(*this, "Inf", 9) {
   SetBorderStyle(forms::kBorderNone);
   Move(0, 0, kCardWidth, kCardHeight);
-  auto art = LoadFormPicture("Information.Picture");
-  if (art) SetPicture(std::make_shared<const kavo::Picture>(std::move(*art)));
+  SetDesignPictureOnDemand(*this, "Information.Picture");
   for (int i = 0; i < 9; ++i) Inf.At(i).Move(kValueLeft, kValueTops[i], kValueWidth, kValueHeight);
 }
 

@@ -29,7 +29,7 @@ void DesignWindow(Form& w, int widthPx, int heightPx, const char* picture) {
   w.SetShowInTaskbar(false);
   w.SetScaleMode(kScalePixels);
   w.Move(0, 0, widthPx * kTwipsPerPixel, heightPx * kTwipsPerPixel);
-  w.SetPicture(DesignPicture(picture));
+  SetDesignPictureOnDemand(w, picture);
 }
 
 void DesignImage(Image& image, const char* picture, double left, double top, double width, double height) {

@@ -27,7 +27,7 @@ rule::rule(forms::Desktop& desktop, Client& client)
   SetScaleMode(forms::kScalePixels);
   const forms::ScreenMetrics& screen = desktop.Screen();
   Move(Left(), Top(), kWidthPx * screen.TwipsPerPixelX, kHeightPx * screen.TwipsPerPixelY);
-  SetPicture(DesignPicture("rule.Picture"));
+  SetDesignPictureOnDemand(*this, "rule.Picture");
 
   Label2.SetBackStyle(forms::kBackTransparent);
   Label2.SetFont(forms::StdFont{.Name = "宋体", .Size = 9});

@@ -47,7 +47,7 @@ Talk::Talk(forms::Desktop& desktop, Client& client)
   SetCaption("聊天");
   SetBorderStyle(forms::kBorderNone);
   Move(0, 0, 4755, 2550);
-  if (auto art = LoadFormPicture("Talk.Picture")) SetPicture(std::make_shared<const kavo::Picture>(std::move(*art)));
+  SetDesignPictureOnDemand(*this, "Talk.Picture");
   Text1.Move(210, 345, 4335, 1995);
   Text1.SetBackColor(forms::VbRgb(158, 121, 81));
   Label1.SetBackStyle(forms::kBackTransparent);

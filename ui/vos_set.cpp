@@ -47,7 +47,7 @@ VosSet::VosSet(Desktop& desktop, Client& client) : ClientForm(desktop, client, "
   SetCaption("音效设置");
   SetWidth(222 * kTwips);
   SetHeight(285 * kTwips);
-  if (auto picture = LoadFormPicture("VosSet.Picture")) SetPicture(std::make_shared<const kavo::Picture>(std::move(*picture)));
+  SetDesignPictureOnDemand(*this, "VosSet.Picture");
   for (ControlArray<CommandButton>* array : {&Command1, &Command2}) {
     for (CommandButton& button : *array) {
       button.SetStyle(1);
