@@ -25,18 +25,10 @@ QtLoop::QtLoop()
     : start_(RealMonotonicMs()), schedule_(std::make_unique<QTimer>()), wakeContext_(std::make_unique<QObject>()) {
   tickBase_ = start_;
   daySecondsBase_ = RealLocalDaySeconds();
+  schedule_->setSingleShot(true);
   // Coarse timers may fire 5 % early or late; the game's short animation timers would stutter.
   schedule_->setTimerType(Qt::PreciseTimer);
-  QObject::connect(schedule_.get(), &QTimer::timeout, [this] {
-    // Qt has already counted this firing: unless re-armed, the next one comes a period later.
-    armedDue_ += scheduleMs_;
-    ++scheduleDepth_;
-    CallFromQt([this] { RunPostsAndTimers(); });
-    --scheduleDepth_;
-    // The turn did not end (an exception is on its way out): the schedule is armed again, as
-    // from scratch, by the next change of the timers.
-    if (pending_) schedule_->stop();
-  });
+  QObject::connect(schedule_.get(), &QTimer::timeout, [this] { CallFromQt([this] { RunPostsAndTimers(); }); });
 }
 
 QtLoop::~QtLoop() {
@@ -75,9 +67,6 @@ void QtLoop::WaitAndDispatch(std::optional<std::int64_t> until) {
     RethrowPending();
     return;
   }
-  // A pump nested in the schedule's own timeout: Qt would not deliver that timer again until the
-  // timeout returns, so the pump gets one freshly armed.
-  if (scheduleDepth_ > 0 && schedule_ && schedule_->isActive()) ArmSchedule(armedDue_);
   // The schedule's timer wakes the wait when the next loop timer is due; a wait for that moment
   // needs no timer of its own (two timers for one moment wake the process twice).
   if (until && schedule_ && schedule_->isActive() && armedDue_ <= *until) {
@@ -106,19 +95,10 @@ void QtLoop::OnTimersChanged() {
     schedule_->stop();
     return;
   }
-  // Re-arming costs the event dispatcher a new timer record: leave a wake that is already right,
-  // the repeating one of a periodic schedule included.
+  // Re-arming costs the event dispatcher a new timer record: leave a wake that is already right.
   if (schedule_->isActive() && armedDue_ == *due) return;
-  ArmSchedule(*due);
-}
-
-void QtLoop::ArmSchedule(std::int64_t due) {
-  const int ms = TimerMs(due - MonoMs());
-  armedDue_ = MonoMs() + ms;
-  scheduleMs_ = ms;
-  // A timer due now fires once: repeating every 0 ms would spin until the turn re-arms it.
-  schedule_->setSingleShot(ms == 0);
-  schedule_->start(ms);
+  armedDue_ = *due;
+  schedule_->start(TimerMs(*due - MonoMs()));
 }
 
 void QtLoop::OnPosted() {

@@ -1,7 +1,6 @@
 // The loop driven by Qt's event dispatcher, so the real windows and the system's timers, sockets and
 // posted tasks share one thread and one wait. The schedule lives in kavo::Loop; this driver only
-// mirrors it into Qt: one QTimer armed at the next due timer (left repeating while the schedule
-// keeps its period, as the 50 ms tick does: re-arming a Qt timer each tick costs more than the tick), one QSocketNotifier per
+// mirrors it into Qt: one single-shot QTimer armed at the next due timer, one QSocketNotifier per
 // watched direction of a descriptor, and a queued wake-up for posted tasks. Those Qt objects also
 // dispatch when some other event loop runs (a modal message box), as the system's timers and sockets
 // keep going under a message box on Windows.
@@ -62,17 +61,12 @@ class QtLoop : public Loop {
   void DropRetired();
 
   void RethrowPending();
-  // Arms the schedule's timer afresh at the loop time `due`.
-  void ArmSchedule(std::int64_t due);
 
   std::int64_t start_;
   std::exception_ptr pending_;
   std::unique_ptr<QTimer> schedule_;
-  // The loop time schedule_ fires at next (it repeats every scheduleMs_ until re-armed or stopped).
+  // The loop time schedule_ was last armed for.
   std::int64_t armedDue_ = 0;
-  std::int64_t scheduleMs_ = 0;
-  // Inside schedule_'s own timeout: Qt does not fire a timer again while it is being delivered.
-  int scheduleDepth_ = 0;
   std::unique_ptr<QObject> wakeContext_;
   std::map<int, Notifiers> notifiers_;
   std::vector<std::unique_ptr<QSocketNotifier>> retired_;
