@@ -20,8 +20,7 @@ namespace {
 
 using namespace forms;
 
-// The table is 1024 x 768 pixels; the window's own size is in twips at a fixed 15 to the pixel.
-constexpr double kTwipsPerPixel = 15;
+// The table is 1024 x 768 pixels; the window's own size is in twips at the design's 15 to the pixel.
 constexpr int kTablePxWide = 1024;
 constexpr int kTablePxHigh = 768;
 // A framed window: the table plus the painted frame (title 300, sides and bottom 120 twips).
@@ -41,8 +40,8 @@ constexpr const char* kFixedLobbyTitle = "云杉棋苑";
 void SizeWindow(Client& c) {
   MainForm& m = c.Main();
   const ScreenMetrics& screen = c.desktop().Screen();
-  const long long heightPx = static_cast<long long>(screen.Height) / static_cast<long long>(kTwipsPerPixel);
-  const long long widthPx = static_cast<long long>(screen.Width) / static_cast<long long>(kTwipsPerPixel);
+  const long long heightPx = static_cast<long long>(screen.Height) / static_cast<long long>(kDesignTwipsPerPixel);
+  const long long widthPx = static_cast<long long>(screen.Width) / static_cast<long long>(kDesignTwipsPerPixel);
 
   if (heightPx <= kTablePxHigh) {
     m.SetHeight(screen.Height);
@@ -76,7 +75,7 @@ void ChooseScale(Client& c) {
   MainForm& m = c.Main();
   const ScreenMetrics& screen = c.desktop().Screen();
   Settings& s = c.settings;
-  if (screen.Height / kTwipsPerPixel >= kTablePxHigh && screen.Width / kTwipsPerPixel >= kTablePxWide) {
+  if (screen.Height / kDesignTwipsPerPixel >= kTablePxHigh && screen.Width / kDesignTwipsPerPixel >= kTablePxWide) {
     s.g_sngScaleY = 1.0f;
     s.g_sngScaleX = 1.0f;
   } else {
@@ -95,7 +94,7 @@ void ChooseScale(Client& c) {
     m.imgDinglan.SetWidth(800);
     m.imgDinglan.SetHeight(96 * s.g_sngScaleY);
   }
-  m.imgDilan.SetTop(m.Pic1.Height() / kTwipsPerPixel - m.imgDilan.Height());
+  m.imgDilan.SetTop(m.Pic1.Height() / kDesignTwipsPerPixel - m.imgDilan.Height());
   m.imgDilan.SetLeft(0);
   m.imgDinglan.Move(0, 0);
 }

@@ -17,7 +17,6 @@ using namespace forms;
 
 constexpr int kWidthPx = 278;
 constexpr int kHeightPx = 200;
-constexpr double kTwipsPerPixel = 15;
 constexpr int kAlpha = 200;
 constexpr int kAttemptMs = 3000;
 constexpr int kMaxTries = 20;  // the attempts end once more than this many were made
@@ -39,7 +38,7 @@ frmReconnect::frmReconnect(Desktop& desktop, Client& client) : ClientForm(deskto
   SetBorderStyle(kBorderNone);
   SetShowInTaskbar(false);
   SetScaleMode(kScalePixels);
-  Move(0, 0, kWidthPx * kTwipsPerPixel, kHeightPx * kTwipsPerPixel);
+  Move(0, 0, kWidthPx * kDesignTwipsPerPixel, kHeightPx * kDesignTwipsPerPixel);
   SetDesignPictureOnDemand(*this, "frmReconnect.Picture");
 
   TimerReconnect.SetInterval(1);

@@ -17,8 +17,6 @@
 namespace kavo {
 namespace {
 
-constexpr double kTwips = 15;  // per pixel of the design
-
 // How many phrases "num" names: rounded as the run time rounds; a count below 1 or beyond 16 bits
 // gives none, so a broken phrase file never ends the client.
 int PhraseCount(const std::string& value) {
@@ -32,16 +30,16 @@ int PhraseCount(const std::string& value) {
 huifu::huifu(forms::Desktop& desktop, Client& client)
     : ClientForm(desktop, client, "huifu"), List1(*this, "List1"), List2(*this, "List2"), Label1(*this, "Label1") {
   SetBorderStyle(forms::kBorderNone);
-  Move(0, 0, 317 * kTwips, 170 * kTwips);
+  Move(0, 0, 317 * forms::kDesignTwipsPerPixel, 170 * forms::kDesignTwipsPerPixel);
   SetDesignPictureOnDemand(*this, "huifu.Picture");
   for (forms::ListBox* list : {&List1, &List2}) {
-    list->Move(12 * kTwips, 21 * kTwips, 291 * kTwips, 135 * kTwips);
+    list->Move(12 * forms::kDesignTwipsPerPixel, 21 * forms::kDesignTwipsPerPixel, 291 * forms::kDesignTwipsPerPixel, 135 * forms::kDesignTwipsPerPixel);
     list->SetBackColor(forms::VbRgb(158, 121, 81));
   }
   List1.SetFont(forms::StdFont{.Name = "宋体", .Size = 14.25});
   List2.SetVisible(false);
   Label1.SetBackStyle(forms::kBackTransparent);
-  Label1.Move(8 * kTwips, 0, 305 * kTwips, 17 * kTwips);
+  Label1.Move(8 * forms::kDesignTwipsPerPixel, 0, 305 * forms::kDesignTwipsPerPixel, 17 * forms::kDesignTwipsPerPixel);
   Label1.SetMousePointer(forms::kPointerHand);
   Label1.OnClick = [this] { Hide(); };
   List1.OnDblClick = [this] { List1_DblClick(this->client()); };

@@ -17,7 +17,6 @@ namespace {
 
 using namespace forms;
 
-constexpr double kTwipsPerPixel = 15;
 constexpr int kAlpha = 200;
 constexpr float kPluginWaitSeconds = 0.25f;
 constexpr VbColor kTextColour = VbRgb(255, 255, 192);
@@ -28,7 +27,7 @@ void DesignWindow(Form& w, int widthPx, int heightPx, const char* picture) {
   w.SetBorderStyle(kBorderNone);
   w.SetShowInTaskbar(false);
   w.SetScaleMode(kScalePixels);
-  w.Move(0, 0, widthPx * kTwipsPerPixel, heightPx * kTwipsPerPixel);
+  w.Move(0, 0, widthPx * kDesignTwipsPerPixel, heightPx * kDesignTwipsPerPixel);
   SetDesignPictureOnDemand(w, picture);
 }
 

@@ -15,7 +15,6 @@ namespace {
 
 using namespace forms;
 
-constexpr double kTwips = 15;
 // Items of g_sDlgButtonPics.
 constexpr int kOkPicture = 0;
 constexpr int kCancelPicture = 2;
@@ -36,7 +35,7 @@ void PaintTable(Client& c, bool blue) {
   const PictureBox& source = blue ? m.pic4 : m.pic3;
   m.Pic1.SetPicture(nullptr);
   if (const PicturePtr picture = source.Picture())
-    m.Pic1.PaintPicture(picture, 0, 0, source.Width() / kTwips, source.Height() / kTwips);
+    m.Pic1.PaintPicture(picture, 0, 0, source.Width() / kDesignTwipsPerPixel, source.Height() / kDesignTwipsPerPixel);
   m.Pic1.ZOrder(1);
 }
 
@@ -45,8 +44,8 @@ void PaintTable(Client& c, bool blue) {
 VosSet::VosSet(Desktop& desktop, Client& client) : ClientForm(desktop, client, "VosSet") {
   SetBorderStyle(kBorderNone);
   SetCaption("音效设置");
-  SetWidth(222 * kTwips);
-  SetHeight(285 * kTwips);
+  SetWidth(222 * kDesignTwipsPerPixel);
+  SetHeight(285 * kDesignTwipsPerPixel);
   SetDesignPictureOnDemand(*this, "VosSet.Picture");
   for (ControlArray<CommandButton>* array : {&Command1, &Command2}) {
     for (CommandButton& button : *array) {
@@ -62,15 +61,15 @@ VosSet::VosSet(Desktop& desktop, Client& client) : ClientForm(desktop, client, "
 void VosSet::Form_Load() {
   const Settings& s = client().settings;
   CommandButton& ok = Command1.At(0);
-  ok.Move(kOkLeft * kTwips, kButtonsTop * kTwips);
+  ok.Move(kOkLeft * kDesignTwipsPerPixel, kButtonsTop * kDesignTwipsPerPixel);
   SetButtonPicture(ok, kOkPicture);
   CommandButton& cancel = Command1.At(1);
   SetButtonPicture(cancel, kCancelPicture);
-  cancel.Move(ok.Left() + 1.4 * ok.Width(), kButtonsTop * kTwips);
+  cancel.Move(ok.Left() + 1.4 * ok.Width(), kButtonsTop * kDesignTwipsPerPixel);
 
   for (int i = 0; i < 4; ++i) {
     CommandButton& button = i == 0 ? Command2.At(0) : Command2.Load(i);
-    button.Move(kSwitchLeft * kTwips, (kSwitchTop + kSwitchStep * i) * kTwips);
+    button.Move(kSwitchLeft * kDesignTwipsPerPixel, (kSwitchTop + kSwitchStep * i) * kDesignTwipsPerPixel);
     button.SetVisible(true);
   }
   ShowSwitch(0, s.g_bMusicOn);
@@ -141,11 +140,11 @@ void VosSet::ShowSwitch(int option, bool on) { SetButtonPicture(Command2.At(opti
 // Every button shows its picture at the picture's own size.
 void VosSet::SetButtonPicture(CommandButton& button, int item) {
   Client& c = client();
-  button.SetWidth(65 * kTwips);
-  button.SetHeight(30 * kTwips);
+  button.SetWidth(65 * kDesignTwipsPerPixel);
+  button.SetHeight(30 * kDesignTwipsPerPixel);
   if (SetPictureFromRes(c, vb::CInt(At(c.pics.g_sDlgButtonPics, item)), "GIF", button) && button.Picture()) {
-    button.SetWidth(button.Picture()->width() * kTwips);
-    button.SetHeight(button.Picture()->height() * kTwips);
+    button.SetWidth(button.Picture()->width() * kDesignTwipsPerPixel);
+    button.SetHeight(button.Picture()->height() * kDesignTwipsPerPixel);
   }
 }
 

@@ -23,13 +23,16 @@ namespace kavo::forms {
 class Control;
 class Form;
 
-// Screen size in twips and the twips per pixel the layer converts with (15 unless the front end or
-// a test says otherwise).
+// The twips per pixel that the forms' designs are measured in (and the screen's, unless the front
+// end or a test says otherwise).
+inline constexpr double kDesignTwipsPerPixel = 15;
+
+// Screen size in twips and the twips per pixel the layer converts with.
 struct ScreenMetrics {
-  double Width = 1024 * 15.0;
-  double Height = 768 * 15.0;
-  double TwipsPerPixelX = 15;
-  double TwipsPerPixelY = 15;
+  double Width = 1024 * kDesignTwipsPerPixel;
+  double Height = 768 * kDesignTwipsPerPixel;
+  double TwipsPerPixelX = kDesignTwipsPerPixel;
+  double TwipsPerPixelY = kDesignTwipsPerPixel;
 };
 
 // The system frame around a framed form (BorderStyle other than 0), in pixels; the front end
