@@ -9,7 +9,7 @@
 #include "core/handlings.h"
 #include "services/sound.h"
 #include "services/sound_paths.h"
-#include "tests/core/recording_plugin.h"
+#include "tests/peers/gadrel.h"
 #include "tests/support/chat_table.h"
 #include "tests/support/wave_files.h"
 
@@ -132,8 +132,8 @@ TEST_F(ChatLineTest, ThreeLinesScrollThroughTheTwoTickerLines) {
 }
 
 TEST_F(ChatLineTest, ThePluginsKindsReachOnlyThePluginAndOnlyWhileItIsUp) {
-  auto log = std::make_shared<testing::RecordingPlugin::Log>();
-  c().props.g_PropPlugin = testing::RecordingPlugin::Make(log);
+  auto log = std::make_shared<peers::Gadrel::InProcess>();
+  c().props.g_PropPlugin = peers::Gadrel::Local(log);
   for (std::int16_t state : {2, 0}) {
     SCOPED_TRACE(state);
     log->calls.clear();

@@ -1,5 +1,5 @@
 // A client whose table is laid out as at start-up, with the lobby stand-in in process under the lobby's title and
-// a recording props plug-in at hand: what the dispatcher's tests share.
+// our own props plug-in at hand, in process: what the dispatcher's tests share.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@
 #include "platform/resources/resources.h"
 #include "platform/winmsg/messages.h"
 #include "services/pictures.h"
-#include "tests/core/recording_plugin.h"
+#include "tests/peers/gadrel.h"
 #include "tests/lobby_peer/lobby_peer.h"
 #include "tests/support/client_fixture.h"
 
@@ -84,10 +84,11 @@ class DispatchTest : public ::testing::Test {
     lobby.ClearReceived();
   }
 
-  // The plug-in's state, and a recording object behind it unless told otherwise.
+  // The plug-in's state, and our own plug-in behind it (keeping its calls in plugin) unless told
+  // otherwise.
   void PluginState(std::int16_t state, bool withObject = true) {
     c().props.Prop_GameDllState = state;
-    if (withObject) c().props.g_PropPlugin = RecordingPlugin::Make(plugin);
+    if (withObject) c().props.g_PropPlugin = peers::Gadrel::Local(plugin);
   }
 
   // How many times the plug-in was closed with this code (its InitExit).
@@ -127,7 +128,7 @@ class DispatchTest : public ::testing::Test {
 
   ClientFixture f;
   testpeer::LobbyPeer lobby{f.bus, kLobbyTitle};
-  std::shared_ptr<RecordingPlugin::Log> plugin = std::make_shared<RecordingPlugin::Log>();
+  std::shared_ptr<peers::Gadrel::InProcess> plugin = std::make_shared<peers::Gadrel::InProcess>();
 
  private:
   void WatchSeams() {

@@ -174,7 +174,7 @@ TEST_F(DispatcherTest, EachCodeOfTheTableReachesItsOwnHandlingAndNeverThePlugin)
 
 TEST_F(DispatcherTest, EndOfHandIsFlaggedBeforeThePluginSeesItAndOnlyWhileItIsUp) {
   bool flagDuringCall = false;
-  plugin->onCall = [&](const testing::PluginCall&) { flagDuringCall = c().props.g_bPropEndMsg; };
+  plugin->onCall = [&](const peers::GadrelCall&) { flagDuringCall = c().props.g_bPropEndMsg; };
   for (std::int16_t state : {0, -1}) {
     for (bool before : {false, true}) {
       PluginState(state);
@@ -326,7 +326,7 @@ TEST_F(DispatcherTest, AFailingHandlingRestoresTheLobbyAndEndsTheClient) {
       {"a routine that a handling calls",
        [&] {
          PluginState(1);
-         plugin->failing = "InitExit";
+         plugin->script.failing = "InitExit";
        },
        Record(22)},
       {"a user message whose login count does not fit", [] {}, badUser},
@@ -334,7 +334,7 @@ TEST_F(DispatcherTest, AFailingHandlingRestoresTheLobbyAndEndsTheClient) {
       {"the plug-in fails the call",
        [&] {
          PluginState(2);
-         plugin->failing = "Rec_MSG";
+         plugin->script.failing = "Rec_MSG";
        },
        Record(200)},
   };
@@ -347,7 +347,7 @@ TEST_F(DispatcherTest, AFailingHandlingRestoresTheLobbyAndEndsTheClient) {
     EXPECT_TRUE(f.socket->Sent().empty());
     // Put the table back for the next case.
     failingSeam.clear();
-    plugin->failing.reset();
+    plugin->script.failing.clear();
     c().props.Prop_GameDllState = 0;
     c().props.g_PropPlugin.Reset();
     if (!c().Main().Cash.Exists(1)) c().Main().Cash.Load(1);
@@ -356,7 +356,7 @@ TEST_F(DispatcherTest, AFailingHandlingRestoresTheLobbyAndEndsTheClient) {
 
 TEST_F(DispatcherTest, TheSameFailureInTheChatBranchIsSkipped) {
   PluginState(1);
-  plugin->failing = "Rec_MSG";
+  plugin->script.failing = "Rec_MSG";
   GameMessage chat = Record(msg::kChat, {0x42, 0x43});
   chat.SetU32be(msg::kChatKind, 272);
   EXPECT_FALSE(Dispatch(chat));

@@ -13,7 +13,7 @@
 #include "platform/picture/gif_decode.h"
 #include "platform/resources/resources.h"
 #include "platform/winmsg/messages.h"
-#include "tests/core/recording_plugin.h"
+#include "tests/peers/gadrel.h"
 #include "tests/core/scheduler_fixture.h"
 
 namespace kavo {
@@ -30,7 +30,7 @@ PicturePtr Gif(int id) {
 
 class LeaveTest : public SchedulerTest {
  protected:
-  std::shared_ptr<testing::RecordingPlugin::Log> plugin = std::make_shared<testing::RecordingPlugin::Log>();
+  std::shared_ptr<peers::Gadrel::InProcess> plugin = std::make_shared<peers::Gadrel::InProcess>();
   LeaveTest() {
     c.session.g_sServerHost = "game.example";
     c.session.g_nServerPort = 5000;
@@ -106,7 +106,7 @@ class LeaveTest : public SchedulerTest {
     c.session.g_bFirstStart = false;
     c.props.g_bEndPending = true;
     c.props.Prop_GameDllState = 1;
-    c.props.g_PropPlugin = testing::RecordingPlugin::Make(plugin);
+    c.props.g_PropPlugin = peers::Gadrel::Local(plugin);
     c.sched.g_nTimeoutCount = 1;
     for (bool* task : {&c.sched.g_vSendPending, &c.sched.g_vRecvPending, &c.sched.g_vLoginPending,
                        &c.sched.g_vBlinkChat, &c.sched.g_vWatchLink, &c.sched.g_vTurnCountdown,

@@ -10,7 +10,7 @@
 #include "core/login_record.h"
 #include "core/lobby_link.h"
 #include "core/startup.h"
-#include "tests/core/recording_plugin.h"
+#include "tests/peers/gadrel.h"
 #include "tests/lobby_peer/lobby_peer.h"
 #include "services/sound.h"
 #include "services/sound_paths.h"
@@ -407,8 +407,8 @@ TEST_F(Startup, UnloadClosesThePluginStopsSoundAndUnloadsInOrder) {
                                                             &c.forms.frmExit.Get(), &c.forms.Score.Get(),
                                                             &c.forms.Hero.Get()})
     ASSERT_TRUE(w->IsLoaded());
-  auto plugin = std::make_shared<testing::RecordingPlugin::Log>();
-  c.props.g_PropPlugin = testing::RecordingPlugin::Make(plugin);
+  auto plugin = std::make_shared<peers::Gadrel::InProcess>();
+  c.props.g_PropPlugin = peers::Gadrel::Local(plugin);
   c.props.Prop_GameDllState = 1;
   c.props.g_bPropRunning = true;
   UnloadOrder order;

@@ -353,7 +353,9 @@ TEST_F(UserInfoTest, ThePlugInStartsOnceWhereTablesAllowPropsAndLearnsEachUserWi
   EXPECT_TRUE(c().Main().KeyPreview());
   EXPECT_EQ(c().props.Prop_GameDllState, -1);
 
-  // Up with an object: the position's previous user is forgotten first, then the user is told.
+  // Up with an object that refuses the user: the position's previous user is forgotten first, then
+  // the user is told.
+  plugin->script.userinfo = false;
   PluginState(2);
   seamCalls.clear();
   User u = At(1, 2);
@@ -369,7 +371,7 @@ TEST_F(UserInfoTest, ThePlugInStartsOnceWhereTablesAllowPropsAndLearnsEachUserWi
             (std::vector<com::Variant>{com::Variant("ann"), com::Variant("ann01"), com::Variant(std::int16_t{2}),
                                        com::Variant(std::int16_t{1}), com::Variant(true), com::Variant(std::int16_t{0}),
                                        com::Variant("大侠"), com::Variant("m3")}));
-  // The recording plug-in answers nothing, which is not true: closed, and -1 for good.
+  // The plug-in's answer is not true: closed, and -1 for good.
   EXPECT_EQ(plugin->calls[2].method, "InitExit");
   EXPECT_EQ(plugin->calls[2].args, (std::vector<com::Variant>{com::Variant(std::int16_t{0})}));
   EXPECT_EQ(c().props.Prop_GameDllState, -1);

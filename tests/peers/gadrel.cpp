@@ -99,7 +99,6 @@ com::Variant Row(std::span<const std::int32_t> v) { return com::Variant(com::Saf
 
 GadrelScript TableModeScript(int layout) {
   GadrelScript s;
-  s.tableMode = true;
   const double k = layout == 2 ? 0.78125 : 1.0;
   auto at = [k](double v) { return static_cast<std::int32_t>(std::lround(v * k)); };
   for (int g = 0; g < 3; ++g)
@@ -124,8 +123,6 @@ GadrelScript TableModeScript(int layout) {
 
 std::optional<GadrelScript> ParseGadrelScript(std::string_view text, std::string* why) {
   GadrelScript s;
-  s.tableMode = false;
-  s.outputs.clear();
   std::istringstream in{std::string(text)};
   std::string raw;
   int number = 0;
@@ -199,7 +196,9 @@ std::optional<GadrelScript> ParseGadrelScript(std::string_view text, std::string
       if (o.type != 2) o.text = rest();
       s.outputs.push_back(std::move(o));
     } else if (key == "score") {
-      if (!(line >> s.scoreAfter) || s.scoreAfter < 0) return bad("score <asks>");
+      int asks = -1;
+      if (!(line >> asks) || asks < 0) return bad("score <asks>");
+      s.scoreAnswers.assign(static_cast<std::size_t>(asks), 0);
     } else if (key == "line" || key == "name" || key == "reward") {
       const int p = pos(4);
       if (p < 0) return bad(key + " <0..3> <text>");
@@ -217,9 +216,27 @@ std::optional<GadrelScript> ParseGadrelScript(std::string_view text, std::string
   return s;
 }
 
+std::vector<GadrelCall> Gadrel::InProcess::Named(std::string_view method) const {
+  std::vector<GadrelCall> out;
+  for (const GadrelCall& call : calls)
+    if (call.method == method) out.push_back(call);
+  return out;
+}
+
 Gadrel::Gadrel(std::optional<GadrelScript> script, std::string logPath)
-    : script_(std::move(script)), active_(script_ ? *script_ : TableModeScript(1)), logPath_(std::move(logPath)) {
-  if (!script_) active_.outputs.clear();  // handed out once Initdll has accepted
+    : Gadrel(std::move(script), std::move(logPath), nullptr) {}
+
+Gadrel::Gadrel(std::optional<GadrelScript> script, std::string logPath, std::shared_ptr<InProcess> in)
+    : script_(std::move(script)), in_(std::move(in)), logPath_(std::move(logPath)) {
+  if (in_) return;
+  in_ = std::make_shared<InProcess>();
+  in_->script = script_ ? *script_ : TableModeScript(1);
+  if (!script_) in_->script.outputs.clear();  // handed out once Initdll has accepted
+}
+
+com::ObjectRef Gadrel::Local(std::shared_ptr<InProcess> in) {
+  GadrelScript script = in->script;
+  return com::ObjectRef::Local(std::unique_ptr<Gadrel>(new Gadrel(std::move(script), "", std::move(in))));
 }
 
 Gadrel* Gadrel::FromEnvironment() {
@@ -234,7 +251,6 @@ Gadrel* Gadrel::FromEnvironment() {
     // A script that cannot be read makes a plug-in that refuses, and says why in its log.
     if (!script) {
       script = GadrelScript{};
-      script->tableMode = false;
       script->initdll = {false};
       if (log && *log) std::ofstream(log, std::ios::app) << "script " << path << ": " << why << "\n";
     }
@@ -264,7 +280,7 @@ void Gadrel::Write(std::string_view method, const std::vector<com::Variant>& arg
 
 void Gadrel::FillBaoInfo(std::vector<com::Variant>& args) {
   if (args.size() < 9) ThrowRuntimeError(VbError::InvalidCall, "GetBaoInfo takes 9 arguments");
-  const GadrelScript& s = active_;
+  const GadrelScript& s = in_->script;
   args[0] = Table(s.chestPos);
   args[1] = Row(s.centre);
   args[2] = Table(s.seats);
@@ -280,9 +296,10 @@ void Gadrel::FillBaoInfo(std::vector<com::Variant>& args) {
 }
 
 void Gadrel::NextOutput(std::vector<com::Variant>& args) {
-  if (args.size() < 6 || active_.outputs.empty()) return;
-  GadrelOutput o = std::move(active_.outputs.front());
-  active_.outputs.pop_front();
+  std::deque<GadrelOutput>& outputs = in_->script.outputs;
+  if (args.size() < 6 || outputs.empty()) return;
+  GadrelOutput o = std::move(outputs.front());
+  outputs.pop_front();
   args[1] = com::Variant(o.text);
   if (o.type == 2) args[2] = com::Variant(com::Bytes(o.record));
   args[3] = com::Variant(o.type);
@@ -292,9 +309,11 @@ void Gadrel::NextOutput(std::vector<com::Variant>& args) {
 
 std::int16_t Gadrel::ScoreInfo(std::vector<com::Variant>& args) {
   if (args.size() < 3) ThrowRuntimeError(VbError::InvalidCall, "GetScoreInfo takes 3 arguments");
-  if (asksSinceEnd_++ < active_.scoreAfter) return 0;
-  std::array<std::string, 4> lines = active_.lines, names = active_.names, rewards = active_.rewards;
-  std::array<double, 4> bonus = active_.bonus;
+  const GadrelScript& s = in_->script;
+  const auto ask = static_cast<std::size_t>(asksSinceEnd_++);
+  if (ask < s.scoreAnswers.size() && s.scoreAnswers[ask] != 1) return s.scoreAnswers[ask];
+  std::array<std::string, 4> lines = s.lines, names = s.names, rewards = s.rewards;
+  std::array<double, 4> bonus = s.bonus;
   if (!script_) {
     lines = names = rewards = {};
     bonus = {};
@@ -330,27 +349,32 @@ void Gadrel::OnRecord(const std::vector<com::Variant>& args) {
 
 void Gadrel::Invoke(std::string_view method, std::vector<com::Variant>& args, com::Variant& result) {
   Write(method, args);
+  const GadrelCall call{std::string(method), args};
+  in_->calls.push_back(call);
+  // The hook may clear the calls or change the script; it gets its own copy of the call.
+  if (in_->onCall) in_->onCall(call);
+  GadrelScript& now = in_->script;
   if (!Known(method)) ThrowRuntimeError(static_cast<VbError>(438), "Object doesn't support this property or method: " + std::string(method));
-  if (!active_.failing.empty() && com::SameMethodName(method, active_.failing))
-    ThrowRuntimeError(static_cast<VbError>(active_.failNumber), std::string(method) + " failed");
+  if (!now.failing.empty() && com::SameMethodName(method, now.failing))
+    ThrowRuntimeError(static_cast<VbError>(now.failNumber), std::string(method) + " failed");
   auto is = [&](const char* m) { return com::SameMethodName(method, m); };
   if (is("Initdll")) {
-    const std::vector<bool>& answers = active_.initdll;
+    const std::vector<bool>& answers = now.initdll;
     const bool ok = answers.empty() || answers[std::min(initdllCalls_, answers.size() - 1)];
     ++initdllCalls_;
     if (!script_ && args.size() > 13) {
       // Table mode lays its chests out for the table's size.
-      active_ = TableModeScript(args[13].ToInt16());
-      if (!ok) active_.outputs.clear();
+      now = TableModeScript(args[13].ToInt16());
+      if (!ok) now.outputs.clear();
     } else if (ok && script_) {
-      active_.outputs = script_->outputs;
+      now.outputs = script_->outputs;
     }
     result = com::Variant(ok);
   } else if (is("GetBaoInfo")) {
     FillBaoInfo(args);
-    result = com::Variant(active_.chests);
+    result = com::Variant(now.chests);
   } else if (is("CheckSendBuff")) {
-    result = com::Variant(static_cast<std::int16_t>(active_.outputs.size()));
+    result = in_->checkSendBuff ? *in_->checkSendBuff : com::Variant(static_cast<std::int16_t>(now.outputs.size()));
   } else if (is("GetSendBuff")) {
     NextOutput(args);
   } else if (is("Rec_MSG")) {
@@ -363,7 +387,7 @@ void Gadrel::Invoke(std::string_view method, std::vector<com::Variant>& args, co
         nicknames_[static_cast<std::size_t>(p)] = args[0].ToString();
       }
     }
-    result = com::Variant(active_.userinfo);
+    result = com::Variant(now.userinfo);
   } else if (is("ClearUser")) {
     if (!args.empty()) {
       const int p = args[0].ToInt16();

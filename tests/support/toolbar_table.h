@@ -12,7 +12,7 @@
 
 #include "core/client.h"
 #include "platform/winmsg/messages.h"
-#include "tests/core/recording_plugin.h"
+#include "tests/peers/gadrel.h"
 #include "tests/support/chat_table.h"
 
 namespace kavo::testing {
@@ -29,21 +29,22 @@ class ToolbarTable : public ChatTable {
     f.socket->ClearSent();
   }
 
-  // The plug-in is up (state 1) with a recording object; down is state 0 or -1 with no object.
+  // The plug-in is up (state 1) with our own, its calls kept in plugin; down is state 0 or -1 with
+  // no object.
   void PluginUp() {
-    c().props.g_PropPlugin = RecordingPlugin::Make(plugin);
+    c().props.g_PropPlugin = peers::Gadrel::Local(plugin);
     c().props.Prop_GameDllState = 1;
   }
   // The key codes SetKeyDown received, in order.
   std::vector<int> KeysToPlugin() const {
     std::vector<int> keys;
-    for (const PluginCall& call : plugin->Named("SetKeyDown")) keys.push_back(call.args.at(0).ToInt16());
+    for (const peers::GadrelCall& call : plugin->Named("SetKeyDown")) keys.push_back(call.args.at(0).ToInt16());
     return keys;
   }
   // How many setbankstate(2) calls the plug-in received (any other argument fails the test).
   int BankStateCalls() const {
     const auto calls = plugin->Named("setbankstate");
-    for (const PluginCall& call : calls) EXPECT_EQ(call.args.at(0), com::Variant(std::int16_t{2}));
+    for (const peers::GadrelCall& call : calls) EXPECT_EQ(call.args.at(0), com::Variant(std::int16_t{2}));
     return static_cast<int>(calls.size());
   }
   int LobbyMinimised() const { return Count(winmsg::SC_MINIMIZE); }
@@ -56,7 +57,7 @@ class ToolbarTable : public ChatTable {
     return ref.IfLoaded() && ref.IfLoaded()->Visible();
   }
 
-  std::shared_ptr<RecordingPlugin::Log> plugin = std::make_shared<RecordingPlugin::Log>();
+  std::shared_ptr<peers::Gadrel::InProcess> plugin = std::make_shared<peers::Gadrel::InProcess>();
   std::vector<std::uint64_t> lobbyCommands;  // SC_RESTORE / SC_MINIMIZE, in order
 
  private:

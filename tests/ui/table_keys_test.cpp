@@ -121,7 +121,7 @@ TEST_F(TableKeys, TheControlsStepsGoOnPastAFailingOne) {
   for (auto* handler : {&Chat_KeyDown, &Pic1_KeyDown}) {
     Restore();
     PluginUp();
-    plugin->failing = "SetKeyDown";
+    plugin->script.failing = "SetKeyDown";
     ShowPopups();
     handler(c(), kF1, 0);
     EXPECT_EQ(KeysToPlugin(), std::vector<int>{kF1});

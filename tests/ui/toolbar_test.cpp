@@ -319,7 +319,7 @@ TEST_F(Toolbar, TheWindowButtonsTellThePluginBeforeOrAfterOpening) {
     plugin->calls.clear();
     PluginUp();
     std::vector<bool> openAtCall;
-    plugin->onCall = [&](const testing::PluginCall&) { openAtCall.push_back(window(k.button).Visible()); };
+    plugin->onCall = [&](const peers::GadrelCall&) { openAtCall.push_back(window(k.button).Visible()); };
     Press(k.button);
     Press(k.button);
     plugin->onCall = nullptr;

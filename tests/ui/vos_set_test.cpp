@@ -11,7 +11,7 @@
 #include "platform/resources/resources.h"
 #include "services/pictures.h"
 #include "services/sound.h"
-#include "tests/core/recording_plugin.h"
+#include "tests/peers/gadrel.h"
 #include "tests/support/client_fixture.h"
 #include "tests/support/wave_files.h"
 #include "ui/vos_set.h"
@@ -188,7 +188,7 @@ TEST_F(SoundSettings, TheColourAtTheSmallScaleChangesNothing) {
 
 // A plug-in that answers rec_state by writing into the flag it was given.
 struct FlagWriter : com::Object {
-  std::vector<testing::PluginCall> calls;
+  std::vector<peers::GadrelCall> calls;
   void Invoke(std::string_view method, std::vector<com::Variant>& args, com::Variant&) override {
     calls.push_back({std::string(method), args});
     if (method == "rec_state" && args.size() == 2 && args[0].ToBool() && writeBack) args[1] = com::Variant(*writeBack);
@@ -198,9 +198,9 @@ struct FlagWriter : com::Object {
 };
 
 TEST_F(SoundSettings, OnlyTheFunctionSoundsSwitchTellsThePluginAndItPassesTheSystemSoundsFlag) {
-  auto log = std::make_shared<testing::RecordingPlugin::Log>();
+  auto log = std::make_shared<peers::Gadrel::InProcess>();
   c.props.Prop_GameDllState = 1;
-  c.props.g_PropPlugin = testing::RecordingPlugin::Make(log);
+  c.props.g_PropPlugin = peers::Gadrel::Local(log);
   Click(1);  // system sounds off: the plug-in is not told
   EXPECT_TRUE(log->calls.empty());
   Click(2);  // function sounds off: one call, with the system-sounds flag
