@@ -286,8 +286,9 @@ void FormWindow::paintEvent(QPaintEvent* event) {
     PaintForm(p, *form_, pictures_, state);
   }
   form_->ClearDirty();
-  // Only a whole paint tells which pictures are no longer shown.
-  if (event->region().contains(rect())) pictures_.Sweep();
+  // Only a whole paint tells which pictures are no longer shown. (QRegion::contains(QRect) asks
+  // whether they overlap, which any paint does.)
+  if (QRegion(rect()).subtracted(event->region()).isEmpty()) pictures_.Sweep();
   if (paintCount_ == 1) NoteFirstPaint(form_->Name());
 }
 

@@ -43,6 +43,8 @@ class FormWindow : public QWidget {
   // Paints so far, and the region the last one covered (what an idle table must not cost).
   int PaintCount() const { return paintCount_; }
   const QRegion& LastPaintRegion() const { return lastPaintRegion_; }
+  // Pictures kept converted for painting.
+  std::size_t CachedPictures() const { return pictures_.size(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -418,6 +418,28 @@ TEST_F(WindowHostTest, AnIdleTickPaintsNothingAndAChangedLabelRepaintsOnlyWhereI
   EXPECT_EQ(w->LastPaintRegion(), QRegion(w->rect()));
 }
 
+TEST_F(WindowHostTest, APaintOfOneControlKeepsThePicturesItDidNotDrawConverted) {
+  TestForm form(*desktop);
+  form.Pic1.SetPicture(std::make_shared<const Picture>(100, 80, Rgba{0, 128, 0, 255}));
+  form.Show();
+  ASSERT_TRUE(loop->PumpUntil([&] { return !form.Dirty(); }, loop->MonoMs() + 2000)) << "first paint";
+  auto* w = static_cast<FormWindow*>(host->WindowOf(form));
+  ASSERT_EQ(w->CachedPictures(), 1u);
+  // The button's caption, beside Pic1: a paint of its rectangle alone, which must not forget the
+  // picture it did not draw (converting it again at its next paint).
+  const int painted = w->PaintCount();
+  form.cmdGo.SetCaption("走");
+  ASSERT_TRUE(loop->PumpUntil([&] { return w->PaintCount() > painted && !form.Dirty(); }, loop->MonoMs() + 2000));
+  ASSERT_EQ(w->LastPaintRegion(), QRegion(PixelsOf(form.cmdGo)));
+  EXPECT_EQ(w->CachedPictures(), 1u);
+  // A whole paint without it lets it go.
+  form.Pic1.SetPicture(nullptr);
+  form.SetBackColor(0xFF);
+  ASSERT_TRUE(loop->PumpUntil([&] { return !form.Dirty(); }, loop->MonoMs() + 2000));
+  ASSERT_EQ(w->LastPaintRegion(), QRegion(w->rect()));
+  EXPECT_EQ(w->CachedPictures(), 0u);
+}
+
 TEST_F(WindowHostTest, TheCaretBlinksInItsTextBoxOnlyAndRestsShownUntilTheNextKey) {
   TestForm form(*desktop);
   form.Show();
