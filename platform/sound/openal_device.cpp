@@ -2,9 +2,15 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <future>
 #include <limits>
+#include <mutex>
+#include <string_view>
+#include <thread>
 
 #include "platform/sound/wave_file.h"
 
@@ -16,17 +22,35 @@ struct OpenAlDevice::Handles {
   // The default device, opened beside the program's start-up: finding the sound server (or
   // finding there is none) takes a good part of a start-up's milliseconds.
   std::future<ALCdevice*> opening;
+
+  // Pausing while silent, when the library offers it: the device's pause and resume, and a
+  // context of the watcher thread's own, so it reads the source whatever context the program's
+  // thread has made current.
+  LPALCDEVICEPAUSESOFT pause = nullptr;
+  LPALCDEVICERESUMESOFT resume = nullptr;
+  PFNALCSETTHREADCONTEXTPROC setThreadContext = nullptr;
+  // Guards the voice's state between the program's thread and the watcher.
+  mutable std::mutex lock;
+  std::condition_variable changed;
+  std::thread watcher;
+  bool paused = false;
+  bool ending = false;
+  // Counts the plays and stops, so the watcher sees a change it slept through.
+  unsigned changes = 0;
 };
 
 class OpenAlBuffer final : public Buffer {
  public:
-  OpenAlBuffer(OpenAlDevice& device, ALuint buffer) : device_(device), buffer_(buffer) {}
+  OpenAlBuffer(OpenAlDevice& device, ALuint buffer, long frames, int rate)
+      : device_(device), buffer_(buffer), frames_(frames), rate_(rate) {}
   ~OpenAlBuffer() override {
     if (!device_.MakeCurrent()) return;
+    std::lock_guard<std::mutex> hold(device_.al_->lock);
     if (Attached()) {
       alSourceStop(device_.source_);
       alSourcei(device_.source_, AL_BUFFER, 0);
       device_.attached_ = nullptr;
+      device_.Changed();
     }
     alDeleteBuffers(1, &buffer_);
   }
@@ -35,6 +59,8 @@ class OpenAlBuffer final : public Buffer {
 
   bool Play(bool loop) override {
     if (!device_.MakeCurrent()) return false;
+    std::lock_guard<std::mutex> hold(device_.al_->lock);
+    device_.Wake();
     alGetError();
     const ALuint source = device_.source_;
     if (!Attached()) {
@@ -45,10 +71,17 @@ class OpenAlBuffer final : public Buffer {
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcef(source, AL_GAIN, static_cast<ALfloat>(gain_));
     alSourcePlay(source);
+    device_.looping_ = loop;
+    device_.Changed();
     return alGetError() == AL_NO_ERROR;
   }
 
-  bool Stop() override { return OnSource([](ALuint source) { alSourceStop(source); }); }
+  bool Stop() override {
+    return OnSource([this](ALuint source) {
+      alSourceStop(source);
+      device_.Changed();
+    });
+  }
   bool Rewind() override { return OnSource([](ALuint source) { alSourceRewind(source); }); }
 
   bool SetVolume(long hundredthsOfDb) override {
@@ -65,21 +98,47 @@ class OpenAlBuffer final : public Buffer {
   bool OnSource(Op op) {
     if (!Attached()) return true;
     if (!device_.MakeCurrent()) return false;
+    std::lock_guard<std::mutex> hold(device_.al_->lock);
     alGetError();
     op(device_.source_);
     return alGetError() == AL_NO_ERROR;
   }
 
+  friend class OpenAlDevice;
   OpenAlDevice& device_;
   ALuint buffer_;
+  const long frames_;
+  const int rate_;
   double gain_ = 1.0;
 };
 
-OpenAlDevice::OpenAlDevice() : al_(std::make_unique<Handles>()) {
+namespace {
+
+// Whether the device may be paused while silent. Not OpenAL Soft's wave writer: its file is
+// written on from the header's place after a pause, so a resumed writer spoils its own file.
+bool CanRest(ALCdevice* device) {
+  const ALCchar* name = alcGetString(device, ALC_ALL_DEVICES_SPECIFIER);
+  if (name && std::string_view(name) == "Wave File Writer") return false;
+  return alcIsExtensionPresent(device, "ALC_SOFT_pause_device") &&
+         alcIsExtensionPresent(device, "ALC_EXT_thread_local_context");
+}
+
+}  // namespace
+
+OpenAlDevice::OpenAlDevice(std::chrono::milliseconds quietBeforePause)
+    : al_(std::make_unique<Handles>()), quiet_(quietBeforePause) {
   al_->opening = std::async(std::launch::async, [] { return alcOpenDevice(nullptr); });
 }
 
 OpenAlDevice::~OpenAlDevice() {
+  if (al_->watcher.joinable()) {
+    {
+      std::lock_guard<std::mutex> hold(al_->lock);
+      al_->ending = true;
+    }
+    al_->changed.notify_all();
+    al_->watcher.join();
+  }
   if (al_->opening.valid())
     if (ALCdevice* unused = al_->opening.get()) alcCloseDevice(unused);
   if (al_->context) {
@@ -93,7 +152,21 @@ OpenAlDevice::~OpenAlDevice() {
 bool OpenAlDevice::Open() {
   if (!al_->device && al_->opening.valid()) al_->device = al_->opening.get();
   if (!al_->device) al_->device = alcOpenDevice(nullptr);
-  return al_->device != nullptr;
+  if (!al_->device) return false;
+  if (!al_->pause && CanRest(al_->device)) {
+    al_->pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(al_->device, "alcDevicePauseSOFT"));
+    al_->resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(al_->device, "alcDeviceResumeSOFT"));
+    al_->setThreadContext =
+        reinterpret_cast<PFNALCSETTHREADCONTEXTPROC>(alcGetProcAddress(al_->device, "alcSetThreadContext"));
+    if (al_->pause && al_->resume && al_->setThreadContext) {
+      // Silent until the first sound: the context made next does not start the mixer.
+      al_->pause(al_->device);
+      al_->paused = true;
+    } else {
+      al_->pause = nullptr;
+    }
+  }
+  return true;
 }
 
 bool OpenAlDevice::CreateContext() {
@@ -109,7 +182,9 @@ bool OpenAlDevice::CreateContext() {
   alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
   alSource3f(source_, AL_POSITION, 0.0f, 0.0f, 0.0f);
   alSourcef(source_, AL_ROLLOFF_FACTOR, 0.0f);
-  return alGetError() == AL_NO_ERROR;
+  if (alGetError() != AL_NO_ERROR) return false;
+  if (al_->pause) al_->watcher = std::thread([this] { Watch(); });
+  return true;
 }
 
 std::unique_ptr<Buffer> OpenAlDevice::CreateBufferFromFile(const std::string& path) {
@@ -129,7 +204,59 @@ std::unique_ptr<Buffer> OpenAlDevice::CreateBufferFromFile(const std::string& pa
     alDeleteBuffers(1, &buffer);
     return nullptr;
   }
-  return std::make_unique<OpenAlBuffer>(*this, buffer);
+  return std::make_unique<OpenAlBuffer>(*this, buffer, wave->Frames(), wave->rate);
+}
+
+bool OpenAlDevice::Resting() const {
+  std::lock_guard<std::mutex> hold(al_->lock);
+  return al_->paused;
+}
+
+void OpenAlDevice::Wake() {
+  if (!al_->paused) return;
+  al_->resume(al_->device);
+  al_->paused = false;
+}
+
+void OpenAlDevice::Changed() {
+  ++al_->changes;
+  al_->changed.notify_all();
+}
+
+void OpenAlDevice::Watch() {
+  using Clock = std::chrono::steady_clock;
+  // Read again this soon at the least, should the mixer lag behind the sound's end.
+  constexpr std::chrono::milliseconds kRecheck{20};
+  al_->setThreadContext(al_->context);
+  std::unique_lock<std::mutex> hold(al_->lock);
+  while (!al_->ending) {
+    const unsigned seen = al_->changes;
+    const auto changedSince = [&] { return al_->ending || al_->changes != seen; };
+    if (al_->paused) {
+      al_->changed.wait(hold, changedSince);
+      continue;
+    }
+    ALint state = AL_STOPPED;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING) {
+      if (looping_ || !attached_) {
+        // A loop plays on until it is stopped or replaced.
+        al_->changed.wait(hold, changedSince);
+        continue;
+      }
+      ALint offset = 0;
+      alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
+      const long left = attached_->frames_ - offset;
+      const auto untilEnd = std::chrono::milliseconds(left > 0 ? left * 1000 / attached_->rate_ : 0);
+      al_->changed.wait_until(hold, Clock::now() + std::max(untilEnd, kRecheck), changedSince);
+      continue;
+    }
+    // Silent: the device rests once the voice has stayed so for the quiet time.
+    if (al_->changed.wait_until(hold, Clock::now() + quiet_, changedSince)) continue;
+    al_->pause(al_->device);
+    al_->paused = true;
+  }
+  al_->setThreadContext(nullptr);
 }
 
 bool OpenAlDevice::MakeCurrent() const {
