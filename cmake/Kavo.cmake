@@ -56,10 +56,10 @@ endfunction()
 # One Google Benchmark program in bench/; scripts/bench builds them all (the target kavo_benchmarks)
 # and runs each. The program brings its own main or takes the library's (benchmark::benchmark_main
 # among its DEPS).
-# With ONCE, CTest runs the program for a single iteration of each benchmark, so it keeps building
-# and running; the figures come from scripts/bench only.
+# CTest runs every one for a single iteration of each benchmark, so it keeps building and running;
+# the figures come from scripts/bench only.
 function(kavo_benchmark name)
-  cmake_parse_arguments(K "ONCE" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(K "" "" "DEPS;SOURCES" ${ARGN})
   if(NOT TARGET kavo_benchmarks)
     add_custom_target(kavo_benchmarks)
   endif()
@@ -68,7 +68,5 @@ function(kavo_benchmark name)
   target_compile_options(${name} PRIVATE ${KAVO_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${K_DEPS} benchmark::benchmark)
-  if(K_ONCE)
-    add_test(NAME ${name}_once COMMAND ${name} --benchmark_min_time=0)
-  endif()
+  add_test(NAME ${name}_once COMMAND ${name} --benchmark_min_time=0)
 endfunction()

@@ -21,6 +21,14 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Set when a benchmark could not do its work, so the program's status tells (the tests run it once).
+bool failed = false;
+
+void Fail(benchmark::State& state, const char* why) {
+  failed = true;
+  state.SkipWithError(why);
+}
+
 struct Animation {
   std::string name;
   std::string make;  // ImageMagick's arguments
@@ -83,7 +91,7 @@ void ControlLoad(benchmark::State& state, Animation* a) {
   Host host;
   for (auto _ : state) {
     const bool ok = host.control.LoadAnimatedGIF_Array(kavo::GifSourceArray::Of(a->bytes));
-    if (!ok) state.SkipWithError("the control did not load the animation");
+    if (!ok) Fail(state, "the control did not load the animation");
     a->frames = host.control.FrameCount();
     benchmark::DoNotOptimize(host.control.Strip());
   }
@@ -107,7 +115,7 @@ void GiflibSlurp(benchmark::State& state, Animation* a) {
       s->at += count;
       return static_cast<int>(count);
     }, &error);
-    if (!gif || DGifSlurp(gif) != GIF_OK) state.SkipWithError("giflib did not read the animation");
+    if (!gif || DGifSlurp(gif) != GIF_OK) Fail(state, "giflib did not read the animation");
     frames = gif ? gif->ImageCount : 0;
     benchmark::DoNotOptimize(gif);
     DGifCloseFile(gif, &error);
@@ -156,5 +164,5 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  return 0;
+  return failed ? 1 : 0;
 }
