@@ -1,13 +1,10 @@
-// The scheduler's props task against a plug-in object of this process: the outputs by type, the
-// hand-off to the settlement board and the treasure-chest countdown.
+// The scheduler's props task against our own plug-in in process: the outputs by type, the hand-off
+// to the settlement board and the treasure-chest countdown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <deque>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,27 +12,50 @@
 #include "platform/process/vb_convert.h"
 #include "platform/process/vb_random.h"
 #include "tests/core/scheduler_fixture.h"
-#include "tests/core/scripted_plugin.h"
+#include "tests/peers/gadrel.h"
 
 namespace kavo {
 namespace {
 
-using testing::Longs;
-using testing::Out;
-using testing::Output;
-using testing::ScriptedPlugin;
+using peers::Gadrel;
+using peers::GadrelCall;
+using peers::GadrelOutput;
 using testing::SchedulerTest;
 using Calls = std::vector<std::string>;
 
 class PropsTaskTest : public SchedulerTest {
  protected:
   PropsTaskTest() {
-    c.props.g_PropPlugin = ScriptedPlugin::Make(script);
+    c.props.g_PropPlugin = Gadrel::Local(plugin);
     c.props.Prop_GameDllState = 1;
     c.props.g_bPropRunning = true;
     Connect();
   }
-  std::shared_ptr<ScriptedPlugin::Script> script = std::make_shared<ScriptedPlugin::Script>();
+  // The plug-in's end-of-hand data: a line for each position, contributions, and a reward for the
+  // user.
+  void ScoresToGive() {
+    plugin->script.lines = {"l0", "l1", "l2", "l3"};
+    plugin->script.bonus = {10, 0, -5, 2.5};
+    plugin->script.rewards[0] = "chest";
+  }
+  // The methods called, in order.
+  Calls Methods() const {
+    Calls names;
+    for (const GadrelCall& call : plugin->calls) names.push_back(call.method);
+    return names;
+  }
+  // The type variable as the client passed it to each GetSendBuff.
+  std::vector<com::Variant> TypesPassed() const {
+    std::vector<com::Variant> types;
+    for (const GadrelCall& call : plugin->Named("GetSendBuff")) types.push_back(call.args.at(3));
+    return types;
+  }
+  // The arguments of the last InitShowNext (none: never called).
+  std::vector<com::Variant> InitShowNextArgs() const {
+    const std::vector<GadrelCall> calls = plugin->Named("InitShowNext");
+    return calls.empty() ? std::vector<com::Variant>{} : calls.back().args;
+  }
+  std::shared_ptr<Gadrel::InProcess> plugin = std::make_shared<Gadrel::InProcess>();
   // Each settlement board adds one row to the History board and shows the Score board.
   int BoardsShown() { return c.forms.Hero->Num.ListCount(); }
   bool ScoreShown() { return c.forms.Score.IfLoaded() && c.forms.Score->Visible(); }
@@ -55,22 +75,22 @@ TEST_F(PropsTaskTest, EachOutputTypeReachesItsPlace) {
   record[261] = 0xDD;
   struct Case {
     const char* what;
-    Output out;
+    GadrelOutput out;
     const char* ticker;  // the ticker's newer line afterwards ("" none)
     const char* notice;  // LbProp's caption when shown (nullptr: hidden)
     Calls calls;
     bool sends = false;
   };
   const Case cases[] = {
-      {"text", Out(0, "系统消息"), "系统消息", nullptr, {}},
-      {"empty text", Out(0, ""), "", nullptr, {}},
-      {"notice", Out(1, "notice", {}, Longs({200, 40, 10, 20}), Longs({50, 60, 12, 255, 1})), "", "notice", {}},
-      {"notice of three numbers", Out(1, "notice", {}, Longs({200, 40, 10})), "", nullptr, {}},
-      {"notice of five numbers", Out(1, "notice", {}, Longs({200, 40, 10, 20, 30})), "", nullptr, {}},
-      {"notice without text", Out(1, "", {}, Longs({200, 40, 10, 20})), "", nullptr, {}},
-      {"record", Out(2, "", com::Variant(record)), "", nullptr, {}, true},
-      {"short record", Out(2, "", com::Variant(com::Bytes(271))), "", nullptr, {}},
-      {"unknown type", Out(6, "1"), "", nullptr, {}},
+      {"text", GadrelOutput::Of(0, "系统消息"), "系统消息", nullptr, {}},
+      {"empty text", GadrelOutput::Of(0, ""), "", nullptr, {}},
+      {"notice", GadrelOutput::Notice("notice", {200, 40, 10, 20}, {50, 60, 12, 255, 1}), "", "notice", {}},
+      {"notice of three numbers", GadrelOutput::Notice("notice", {200, 40, 10}), "", nullptr, {}},
+      {"notice of five numbers", GadrelOutput::Notice("notice", {200, 40, 10, 20, 30}), "", nullptr, {}},
+      {"notice without text", GadrelOutput::Notice("", {200, 40, 10, 20}), "", nullptr, {}},
+      {"record", GadrelOutput::Record(record), "", nullptr, {}, true},
+      {"short record", GadrelOutput::Record(com::Bytes(271)), "", nullptr, {}},
+      {"unknown type", GadrelOutput::Of(6, "1"), "", nullptr, {}},
   };
   forms::Label& lb = c.Main().LbProp;
   for (const Case& k : cases) {
@@ -80,7 +100,7 @@ TEST_F(PropsTaskTest, EachOutputTypeReachesItsPlace) {
     lb.SetVisible(false);
     lb.SetCaption("");
     const std::size_t sentBefore = Sent().size();
-    script->outputs = {k.out};
+    plugin->script.outputs = {k.out};
     Tick();
     EXPECT_EQ(calls, k.calls);
     const forms::ListBox& line = c.Main().Sysmsg.At(0);
@@ -107,7 +127,7 @@ TEST_F(PropsTaskTest, EachOutputTypeReachesItsPlace) {
 // the leave confirmation, C after Alt shows the chat history, a text that is no number presses
 // key 0 (which ends the Alt-then-C sequence), and a number beyond 16 bits presses nothing.
 TEST_F(PropsTaskTest, AKeyPressReachesTheTableSurface) {
-  script->outputs = {Out(4, "27")};
+  plugin->script.outputs = {GadrelOutput::Of(4, "27")};
   Tick();
   ASSERT_TRUE(c.forms.frmExit.IfLoaded());
   EXPECT_TRUE(c.forms.frmExit->Visible());
@@ -122,7 +142,7 @@ TEST_F(PropsTaskTest, AKeyPressReachesTheTableSurface) {
     SCOPED_TRACE(k.text);
     c.forms.Talk.Unload();
     c.chat.g_AltCKeys = {1, 0};
-    script->outputs = {Out(4, k.text)};
+    plugin->script.outputs = {GadrelOutput::Of(4, k.text)};
     Tick();
     EXPECT_EQ(c.chat.g_AltCKeys, k.keysAfter);
     EXPECT_EQ(c.forms.Talk.IfLoaded() && c.forms.Talk->Visible(), k.historyShown);
@@ -145,7 +165,7 @@ TEST_F(PropsTaskTest, ASeatClickAddressesTheChatLineToThatSeat) {
     SCOPED_TRACE(k.text);
     c.chat.g_sChatPrefix.clear();
     c.Main().Chat.SetText("hi");
-    script->outputs = {Out(3, k.text)};
+    plugin->script.outputs = {GadrelOutput::Of(3, k.text)};
     Tick();
     EXPECT_EQ(c.Main().Chat.Text(), k.box);
   }
@@ -163,7 +183,7 @@ TEST_F(PropsTaskTest, ASeatHoverOpensThatSeatsPlayerCard) {
   for (Case k : {Case{"3", "右家"}, {"junk", "自己"}, {"1.5", "对家"}, {"4", nullptr}, {"-1", nullptr}}) {
     SCOPED_TRACE(k.text);
     c.forms.Information.Unload();
-    script->outputs = {Out(5, k.text)};
+    plugin->script.outputs = {GadrelOutput::Of(5, k.text)};
     Tick();
     Information* card = c.forms.Information.IfLoaded();
     if (!k.shown) {
@@ -177,9 +197,9 @@ TEST_F(PropsTaskTest, ASeatHoverOpensThatSeatsPlayerCard) {
 }
 
 TEST_F(PropsTaskTest, AShownNoticeErasesBothArraysAndTheTypeIsMinusOneBeforeEachFetch) {
-  script->outputs = {Out(1, "a", {}, Longs({1, 2, 3, 4}), Longs({5, 6, 7, 8, 9})), Out(0, "b")};
+  plugin->script.outputs = {GadrelOutput::Notice("a", {1, 2, 3, 4}, {5, 6, 7, 8, 9}), GadrelOutput::Of(0, "b")};
   Tick();
-  EXPECT_EQ(script->typeArgs, (std::vector<com::Variant>{com::Variant(std::int16_t{-1}), com::Variant(std::int16_t{-1})}));
+  EXPECT_EQ(TypesPassed(), (std::vector<com::Variant>{com::Variant(std::int16_t{-1}), com::Variant(std::int16_t{-1})}));
   EXPECT_TRUE(c.props.g_lPropOutGeom.empty());
   EXPECT_EQ(c.props.g_lPropOutStyle, (std::vector<long>(5, 0)));
   EXPECT_EQ(c.Main().LbProp.Caption(), "a");
@@ -187,19 +207,21 @@ TEST_F(PropsTaskTest, AShownNoticeErasesBothArraysAndTheTypeIsMinusOneBeforeEach
 }
 
 TEST_F(PropsTaskTest, TheCountOfOutputsIsReadAsAnInteger) {
-  script->pendingAnswer = com::Variant("2");
-  script->outputs = {Out(0, "a"), Out(0, "b"), Out(0, "c")};
+  plugin->checkSendBuff = com::Variant("2");
+  plugin->script.outputs = {GadrelOutput::Of(0, "a"), GadrelOutput::Of(0, "b"), GadrelOutput::Of(0, "c")};
   Tick();
   EXPECT_EQ(Ticker(), (Calls{"a", "b"}));
 }
 
 TEST_F(PropsTaskTest, APlugInThatGoesAwayInTheMiddleOfItsOutputsEndsTheTick) {
-  script->outputs = {Out(0, "a"), Out(0, "b"), Out(0, "c")};
-  script->afterOutput = [this] { c.props.Prop_GameDllState = 0; };
+  plugin->script.outputs = {GadrelOutput::Of(0, "a"), GadrelOutput::Of(0, "b"), GadrelOutput::Of(0, "c")};
+  plugin->onCall = [this](const GadrelCall& call) {
+    if (call.method == "GetSendBuff") c.props.Prop_GameDllState = 0;
+  };
   c.props.g_bChestCountdown = true;
   Tick();
   EXPECT_EQ(Ticker(), (Calls{"a"}));
-  EXPECT_EQ(script->methods, (Calls{"CheckSendBuff", "GetSendBuff"}));
+  EXPECT_EQ(Methods(), (Calls{"CheckSendBuff", "GetSendBuff"}));
   EXPECT_EQ(c.props.g_nChestTicks, 0);  // the rest of the task did not run
   EXPECT_TRUE(c.Main().TimerBong.Enabled());
 }
@@ -212,7 +234,7 @@ TEST_F(PropsTaskTest, WithoutThePlugInsEndMessageTheBoardComesAtOnce) {
   EXPECT_EQ(BoardsShown(), 1);
   EXPECT_TRUE(ScoreShown());
   EXPECT_EQ(c.props.g_nPropSettleState, 2);
-  EXPECT_EQ(script->initShowNextArgs, (std::vector<com::Variant>{com::Variant(false)}));
+  EXPECT_EQ(InitShowNextArgs(), (std::vector<com::Variant>{com::Variant(false)}));
   EXPECT_FALSE(c.props.g_bEndPending);
   Tick();
   EXPECT_EQ(BoardsShown(), 1);
@@ -222,14 +244,15 @@ TEST_F(PropsTaskTest, ThePlugInIsAskedForItsScoresUntilItAnswersAndThenTheBoardC
   c.props.g_bEndPending = true;
   c.props.g_bPropEndMsg = true;
   c.props.g_bChestChosen = true;
-  script->scoreAnswers = {0, 2, 1};
+  ScoresToGive();
+  plugin->script.scoreAnswers = {0, 2, 1};
   Tick(2);
   EXPECT_EQ(BoardsShown(), 0);
   EXPECT_TRUE(c.props.g_bEndPending);
   Tick();
   EXPECT_EQ(BoardsShown(), 1);
-  EXPECT_EQ(std::count(script->methods.begin(), script->methods.end(), "GetScoreInfo"), 3);
-  EXPECT_EQ(script->initShowNextArgs, (std::vector<com::Variant>{com::Variant(false)}));
+  EXPECT_EQ(plugin->Named("GetScoreInfo").size(), 3u);
+  EXPECT_EQ(InitShowNextArgs(), (std::vector<com::Variant>{com::Variant(false)}));
   EXPECT_FALSE(c.props.g_bEndPending);
   EXPECT_FALSE(c.props.g_bPropEndMsg);
   EXPECT_FALSE(c.props.g_bChestChosen);
@@ -249,13 +272,14 @@ TEST_F(PropsTaskTest, WithChestsTheScoresStartTheChestChoiceInsteadOfTheBoard) {
   for (int k = 1; k <= 14; ++k) c.Main().ImgProp.Load(k);
   c.props.g_bEndPending = true;
   c.props.g_bPropEndMsg = true;
+  ScoresToGive();
   Tick();
   // The user has a reward ("chest"): the five chests and the prompt, and no board yet.
   EXPECT_TRUE(c.props.g_bChestCountdown);
   EXPECT_EQ(c.Main().LbProp.Caption(), "请选择一个宝箱打开\r\n5");
   for (int k = 0; k < 5; ++k) EXPECT_TRUE(c.Main().ImgProp.At(k).Visible()) << k;
   EXPECT_EQ(BoardsShown(), 0);
-  EXPECT_TRUE(script->initShowNextArgs.empty());
+  EXPECT_TRUE(InitShowNextArgs().empty());
 }
 
 TEST_F(PropsTaskTest, APlugInNoLongerUpShowsTheBoardAndEndsTheTick) {
@@ -264,7 +288,7 @@ TEST_F(PropsTaskTest, APlugInNoLongerUpShowsTheBoardAndEndsTheTick) {
   c.props.g_bChestCountdown = true;
   Tick();
   EXPECT_EQ(BoardsShown(), 1);
-  EXPECT_TRUE(script->methods.empty());  // the plug-in is not called
+  EXPECT_TRUE(plugin->calls.empty());  // the plug-in is not called
   EXPECT_EQ(c.props.g_nChestTicks, 0);
 }
 

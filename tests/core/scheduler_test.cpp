@@ -3,7 +3,6 @@
 // and the keep-alive.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -12,14 +11,14 @@
 #include "platform/process/process.h"
 #include "platform/winmsg/messages.h"
 #include "tests/core/scheduler_fixture.h"
-#include "tests/core/scripted_plugin.h"
+#include "tests/peers/gadrel.h"
 
 namespace kavo {
 namespace {
 
 using testing::Record;
 using testing::SchedulerTest;
-using testing::ScriptedPlugin;
+using peers::Gadrel;
 using Calls = std::vector<std::string>;
 using Msgs = std::vector<std::uint32_t>;
 
@@ -162,10 +161,10 @@ TEST_F(SchedulerTest, APartRecordWaitsForItsLastByte) {
 // answered); the UserLeft finds it shown, and the chat comes after it.
 class HeldUserLeftTest : public SchedulerTest {
  protected:
-  void Run(std::int16_t dllState, std::deque<std::int16_t> scoreAnswers) {
-    auto plugin = std::make_shared<ScriptedPlugin::Script>();
-    plugin->scoreAnswers = std::move(scoreAnswers);
-    c.props.g_PropPlugin = ScriptedPlugin::Make(plugin);
+  void Run(std::int16_t dllState, std::vector<std::int16_t> scoreAnswers) {
+    auto plugin = std::make_shared<Gadrel::InProcess>();
+    plugin->script.scoreAnswers = std::move(scoreAnswers);
+    c.props.g_PropPlugin = Gadrel::Local(plugin);
     c.props.Prop_GameDllState = dllState;
     c.props.g_bPropRunning = true;
     c.props.g_bPropEndMsg = dllState > 0;  // the plug-in's end-of-hand message is in
@@ -190,8 +189,8 @@ class HeldUserLeftTest : public SchedulerTest {
     EXPECT_EQ(historyRowsAtUserLeft, 1);
     EXPECT_EQ(c.forms.Hero->Num.ListCount(), 1);
     EXPECT_TRUE(c.Main().TimerKeepAlive.Enabled());  // the UserLeft ran
-    EXPECT_EQ(ScriptedPlugin::CallsOf(*plugin, "InitShowEnd").size(), dllState > 0 ? 1u : 0u);
-    EXPECT_EQ(ScriptedPlugin::CallsOf(*plugin, "InitShowNext").size(), dllState > 0 ? 1u : 0u);
+    EXPECT_EQ(plugin->Named("InitShowEnd").size(), dllState > 0 ? 1u : 0u);
+    EXPECT_EQ(plugin->Named("InitShowNext").size(), dllState > 0 ? 1u : 0u);
     EXPECT_EQ(c.net.g_lRecvRead, c.net.g_lRecvWrite);
     EXPECT_FALSE(c.game.g_bSettlementStarted);
   }
@@ -256,8 +255,8 @@ TEST_F(SchedulerTest, TheSilenceGuardCountsOnlyDuringAHandAndEndsWithoutALobby) 
 TEST_F(SchedulerTest, TheLoginGoesOutOnceConnectedAndTheLobbyHearsOfItEvery200Ms) {
   c.session.g_LoginPacket = Record(18, 0, 'a');
   c.session.g_LoginPacket[14] = 1;
-  auto plugin = std::make_shared<ScriptedPlugin::Script>();
-  c.props.g_PropPlugin = ScriptedPlugin::Make(plugin);
+  auto plugin = std::make_shared<Gadrel::InProcess>();
+  c.props.g_PropPlugin = Gadrel::Local(plugin);
   c.props.Prop_GameDllState = 1;
   c.sched.g_vLoginPending = true;
   f.socket->Connect("game.example", 5000);  // still connecting
@@ -276,8 +275,8 @@ TEST_F(SchedulerTest, TheLoginGoesOutOnceConnectedAndTheLobbyHearsOfItEvery200Ms
   EXPECT_TRUE(c.session.g_bLoginSent);
   EXPECT_TRUE(c.sched.g_vWatchLink);
   EXPECT_FALSE(c.sched.g_vLoginPending);
-  ASSERT_EQ(ScriptedPlugin::CallsOf(*plugin, "rec_state").size(), 1u);
-  EXPECT_EQ(ScriptedPlugin::CallsOf(*plugin, "rec_state")[0],
+  ASSERT_EQ(plugin->Named("rec_state").size(), 1u);
+  EXPECT_EQ(plugin->Named("rec_state")[0].args,
             (std::vector<com::Variant>{com::Variant(std::int16_t{3}), com::Variant(true)}));
   Tick(8);
   EXPECT_EQ(lobbyGot.size(), 5u);
@@ -300,14 +299,14 @@ TEST_F(SchedulerTest, ALostLinkAfterAnAcceptedLoginLoadsTheReconnectionWindowHid
 }
 
 TEST_F(SchedulerTest, BeforeAnAcceptedLoginALostLinkOnlyTellsThePlugIn) {
-  auto plugin = std::make_shared<ScriptedPlugin::Script>();
-  c.props.g_PropPlugin = ScriptedPlugin::Make(plugin);
+  auto plugin = std::make_shared<Gadrel::InProcess>();
+  c.props.g_PropPlugin = Gadrel::Local(plugin);
   c.props.Prop_GameDllState = 1;
   c.sched.g_vWatchLink = true;
   c.game.g_bLoggedIn = true;
   Tick(6);  // not connected: every 100 ms
-  EXPECT_EQ(ScriptedPlugin::CallsOf(*plugin, "rec_state").size(), 3u);
-  EXPECT_EQ(ScriptedPlugin::CallsOf(*plugin, "rec_state")[0][1], com::Variant(false));
+  EXPECT_EQ(plugin->Named("rec_state").size(), 3u);
+  EXPECT_EQ(plugin->Named("rec_state")[0].args.at(1), com::Variant(false));
   EXPECT_FALSE(c.forms.frmReconnect.IsLoaded());
   EXPECT_TRUE(c.sched.g_vWatchLink);
   EXPECT_TRUE(c.game.g_bLoggedIn);
@@ -336,14 +335,15 @@ TEST_F(SchedulerTest, TheKeepAliveCarriesTheOwnSeatAndTheKeptCheckBytes) {
 }
 
 TEST_F(SchedulerTest, TheTickIsOffWhileItRunsAndOnOnEveryWayOut) {
-  auto plugin = std::make_shared<ScriptedPlugin::Script>();
-  c.props.g_PropPlugin = ScriptedPlugin::Make(plugin);
+  auto plugin = std::make_shared<Gadrel::InProcess>();
+  c.props.g_PropPlugin = Gadrel::Local(plugin);
   c.props.Prop_GameDllState = 1;
   c.props.g_bPropRunning = true;
-  // The plug-in goes away after its first output: the tick ends early.
-  plugin->outputs = {testing::Out(0, "a"), testing::Out(0, "b")};
+  // The plug-in goes away with its first output: the tick ends early.
+  plugin->script.outputs = {peers::GadrelOutput::Of(0, "a"), peers::GadrelOutput::Of(0, "b")};
   bool enabledInside = true;
-  plugin->afterOutput = [&] {
+  plugin->onCall = [&](const peers::GadrelCall& call) {
+    if (call.method != "GetSendBuff") return;
     enabledInside = c.Main().TimerBong.Enabled();
     c.props.Prop_GameDllState = 0;
   };

@@ -109,15 +109,8 @@ GadrelScript TableModeScript(int layout) {
   s.timing = {50, 20};
   s.chestSize = {at(64), at(52)};
   s.prizeSize = {at(40), at(40)};
-  GadrelOutput line;
-  line.type = 0;
-  line.text = "道具系统已开启，祝您游戏愉快！";
-  GadrelOutput notice;
-  notice.type = 1;
-  notice.text = "欢迎使用道具";
-  notice.geometry = {at(240), at(40), at(392), at(150)};
-  notice.style = {50, 60, 14, 0x00FFFF, 2};
-  s.outputs = {line, notice};
+  s.outputs = {GadrelOutput::Of(0, "道具系统已开启，祝您游戏愉快！"),
+               GadrelOutput::Notice("欢迎使用道具", {at(240), at(40), at(392), at(150)}, {50, 60, 14, 0x00FFFF, 2})};
   return s;
 }
 

@@ -43,6 +43,26 @@ struct GadrelOutput {
   std::vector<std::uint8_t> record;
   std::vector<std::int32_t> geometry;
   std::vector<std::int32_t> style;
+
+  // An output that carries only its text: 0 a ticker line, 3 a seat click, 4 a key, 5 a seat
+  // hover (or a type the client does not know).
+  static GadrelOutput Of(std::int16_t type, std::string text) {
+    GadrelOutput o;
+    o.type = type;
+    o.text = std::move(text);
+    return o;
+  }
+  static GadrelOutput Notice(std::string text, std::vector<std::int32_t> geometry, std::vector<std::int32_t> style = {}) {
+    GadrelOutput o = Of(1, std::move(text));
+    o.geometry = std::move(geometry);
+    o.style = std::move(style);
+    return o;
+  }
+  static GadrelOutput Record(std::vector<std::uint8_t> bytes) {
+    GadrelOutput o = Of(2, "");
+    o.record = std::move(bytes);
+    return o;
+  }
 };
 
 struct GadrelScript {
@@ -109,7 +129,6 @@ class Gadrel final : public com::Object {
   void Release() override;
 
   const std::vector<std::string>& Log() const { return log_; }
-  const std::vector<GadrelCall>& Calls() const { return in_->calls; }
 
  private:
   Gadrel(std::optional<GadrelScript> script, std::string logPath, std::shared_ptr<InProcess> in);

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
-#include "tests/core/scripted_plugin.h"
 #include "tests/props/props_fixture.h"
 
 namespace kavo {
@@ -198,7 +198,7 @@ TEST_F(PropsTest, ShortLayoutArraysAreReadAsFarAsTheyReach) {
       com::SafeArray timing(com::VarType::Int16, {com::Bound{0, 1}});
       timing.At({0}) = com::Variant(std::int16_t{30});
       args[4] = com::Variant(std::move(timing));
-      args[6] = testing::Longs({48});
+      args[6] = com::Variant(com::SafeArray::OfLongs(std::vector<std::int32_t>{48}));
       args[5] = com::Variant("not a picture");
       result = com::Variant(true);
     }
