@@ -86,7 +86,7 @@ void DrawCanvas(Ctx& c, const Picture& canvas, const QPoint& at) {
   const auto* bytes = reinterpret_cast<const uchar*>(canvas.pixels().data());
   const qsizetype stride = static_cast<qsizetype>(canvas.width()) * 4;
   const QImage image(bytes + part.top() * stride + part.left() * 4, part.width(), part.height(), stride,
-                     QImage::Format_RGBA8888);
+                     QImage::Format_ARGB32);
   c.p.drawImage(at + part.topLeft(), image);
 }
 

@@ -19,7 +19,7 @@ constexpr std::size_t kStretchedPerPicture = 16;
 const QImage& PictureCache::Get(const PicturePtr& picture) {
   if (!picture || picture->empty()) return none_;
   auto it = entries_.find(picture.get());
-  if (it == entries_.end()) it = entries_.emplace(picture.get(), Entry{picture, ToQImage(*picture), QImage(), {}, true}).first;
+  if (it == entries_.end()) it = entries_.emplace(picture.get(), Entry{picture, ToPaintableQImage(*picture), QImage(), {}, true}).first;
   it->second.used = true;
   return it->second.image;
 }

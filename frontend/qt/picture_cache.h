@@ -1,5 +1,5 @@
 // Decoded pictures turned into Qt images once, not on every paint: the table's background and the
-// cards are drawn many times a second. Pictures never change once loaded, so the pointer is the key;
+// cards are drawn many times a second. Most are a view of the picture's own pixels, not a copy. Pictures never change once loaded, so the pointer is the key;
 // the cache holds a reference, so an address is never reused while it is cached.
 #pragma once
 

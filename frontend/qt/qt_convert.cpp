@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QRgb>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -14,10 +15,10 @@ QColor ToQColor(Rgba rgba) { return QColor(rgba.r, rgba.g, rgba.b, rgba.a); }
 
 QImage WrapAsQImage(const Picture& picture) {
   if (picture.empty()) return {};
-  // Rgba is four bytes r, g, b, a in memory: exactly QImage's RGBA8888 layout.
+  // A pixel is the native word 0xAARRGGBB, straight: exactly QImage's ARGB32.
   static_assert(sizeof(Rgba) == 4);
   return QImage(reinterpret_cast<const uchar*>(picture.pixels().data()), picture.width(), picture.height(),
-                picture.width() * 4, QImage::Format_RGBA8888);
+                picture.width() * 4, QImage::Format_ARGB32);
 }
 
 QImage ToQImage(const Picture& picture) {
@@ -37,12 +38,23 @@ QImage ToQImage(const Picture& picture) {
   return image;
 }
 
+QImage ToPaintableQImage(const Picture& picture) {
+  if (picture.empty()) return {};
+  // Straight and premultiplied are the same words where every pixel is opaque or all zero, as
+  // decoded GIFs are (their clear pixels are zero): then the picture's own memory is the image.
+  const bool asIs = std::all_of(picture.pixels().begin(), picture.pixels().end(),
+                                [](const Rgba& p) { return p.a == 255 || p == Rgba{}; });
+  if (!asIs) return ToQImage(picture);
+  return QImage(reinterpret_cast<const uchar*>(picture.pixels().data()), picture.width(), picture.height(),
+                picture.width() * 4, QImage::Format_ARGB32_Premultiplied);
+}
+
 Picture FromQImage(const QImage& image) {
   if (image.isNull()) return {};
-  QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-  Picture out(rgba.width(), rgba.height());
-  for (int y = 0; y < rgba.height(); ++y)
-    std::memcpy(&out.at(0, y), rgba.constScanLine(y), static_cast<std::size_t>(rgba.width()) * 4);
+  QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  Picture out(argb.width(), argb.height());
+  for (int y = 0; y < argb.height(); ++y)
+    std::memcpy(&out.at(0, y), argb.constScanLine(y), static_cast<std::size_t>(argb.width()) * 4);
   return out;
 }
 

@@ -28,9 +28,13 @@ QColor ToQColor(Rgba rgba);
 
 // A copy in premultiplied ARGB, the format QPainter draws fastest.
 QImage ToQImage(const Picture& picture);
-// A view of the pixels without a copy; valid while the picture is neither changed nor destroyed.
+// A view of the pixels without a copy (straight ARGB); valid while the picture is neither changed
+// nor destroyed.
 QImage WrapAsQImage(const Picture& picture);
-// Back to the layer's straight RGBA.
+// Premultiplied ARGB for painting: a view of the picture's own pixels, valid as WrapAsQImage's, where
+// they already are premultiplied (every pixel opaque or all zero); a ToQImage copy otherwise.
+QImage ToPaintableQImage(const Picture& picture);
+// Back to the layer's straight pixels.
 Picture FromQImage(const QImage& image);
 
 // The font at its pixel size: Size points are Size × 20 twips, so twipsPerPixelY fixes the pixels

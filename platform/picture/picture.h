@@ -1,15 +1,23 @@
 // A decoded picture: what a form's Picture property holds and what the front end paints. Pixels are
-// straight (not premultiplied) RGBA, one 32-bit word per pixel, rows top to bottom.
+// straight (not premultiplied) colours with alpha, one 32-bit word per pixel, rows top to bottom.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace kavo {
 
+// One pixel, laid out in memory as the machine's 32-bit word 0xAARRGGBB (bytes b, g, r, a): the
+// layout painters draw fastest, so a picture whose pixels are all opaque or wholly clear is painted
+// from its own memory, without a converted copy beside it. Made from red, green, blue, alpha.
 struct Rgba {
-  std::uint8_t r = 0, g = 0, b = 0, a = 0;
+  static_assert(std::endian::native == std::endian::little, "pixels are laid out for a little-endian machine");
+  std::uint8_t b = 0, g = 0, r = 0, a = 0;
+  constexpr Rgba() = default;
+  constexpr Rgba(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha)
+      : b(blue), g(green), r(red), a(alpha) {}
   friend bool operator==(const Rgba&, const Rgba&) = default;
 };
 

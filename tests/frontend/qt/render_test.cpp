@@ -242,5 +242,27 @@ TEST(PictureCacheTest, AStretchBetweenPixelsIsKeptAndCopiesAsTheStretchItselfDra
   EXPECT_NE(cache.GetStretched(shown, QRectF(10.3, 4.7, 13.6, 9.4), at).cacheKey(), kept);
 }
 
+// A picture of opaque and clear pixels only (every decoded GIF) is painted from its own memory; one
+// with a half-see-through pixel, or a clear one that keeps a colour, is converted. Either way the
+// cache's image holds the picture's colours, premultiplied.
+TEST(PictureCacheTest, OpaqueAndClearPicturesArePaintedFromTheirOwnPixelsOthersFromACopy) {
+  const Rgba opaque{200, 100, 50, 255}, clear{}, half{200, 100, 50, 128}, tinted{9, 9, 9, 0};
+  for (const Rgba odd : {clear, half, tinted}) {
+    auto picture = std::make_shared<Picture>(3, 2, opaque);
+    picture->at(1, 1) = odd;
+    const PicturePtr shown = picture;
+    PictureCache cache;
+    const QImage& img = cache.Get(shown);
+    ASSERT_EQ(img.format(), QImage::Format_ARGB32_Premultiplied);
+    const bool own = img.constBits() == reinterpret_cast<const uchar*>(picture->pixels().data());
+    EXPECT_EQ(own, odd == clear) << "alpha " << int(odd.a);
+    EXPECT_EQ(img.pixel(0, 0), qRgb(200, 100, 50));
+    EXPECT_EQ(img.pixel(2, 1), qRgb(200, 100, 50));
+    const QColor got = img.pixelColor(1, 1);
+    EXPECT_EQ(got.alpha(), odd.a);
+    if (odd.a > 0) EXPECT_TRUE(Near(got, QColor(200, 100, 50), 2)) << got.name().toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace kavo::qt
