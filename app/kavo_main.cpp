@@ -9,6 +9,7 @@
 #include "core/client.h"
 #include "core/startup.h"
 #include "frontend/qt/browser_host.h"
+#include "frontend/qt/font_configuration.h"
 #include "frontend/qt/qt_loop.h"
 #include "frontend/qt/window_host.h"
 #include "platform/forms/desktop.h"
@@ -19,6 +20,8 @@
 #include "platform/winmsg/bus.h"
 
 int main(int argc, char** argv) {
+  // Read beside the application's and the window's making, before the window's first text.
+  kavo::qt::ReadFontConfigurationAhead();
   // The command line is taken before Qt removes the arguments it understands from argv.
   kavo::Process process("kavo", argc, argv);
   const std::vector<char*> arguments(argv, argv + argc);

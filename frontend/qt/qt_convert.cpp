@@ -7,6 +7,8 @@
 #include <cstring>
 #include <deque>
 
+#include "frontend/qt/font_configuration.h"
+
 namespace kavo::qt {
 
 QColor ToQColor(forms::VbColor color) { return ToQColor(forms::ColorToRgba(color)); }
@@ -66,6 +68,7 @@ bool IsHalfWidthFixedFont(std::string_view name) {
 }
 
 QFont ResolveQFont(const forms::StdFont& font, double twipsPerPixelY) {
+  AwaitFontConfiguration();
   const QString name = ToQString(font.Name);
   QFont f;
   if (!name.isEmpty() && QFontDatabase::hasFamily(name))
