@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <utility>
+#include <vector>
 
 #include "frontend/qt/font_configuration.h"
 
@@ -67,13 +69,23 @@ bool IsHalfWidthFixedFont(std::string_view name) {
   return name == "宋体" || name == "新宋体" || name == "SimSun" || name == "NSimSun";
 }
 
+// Whether the font database has the family. Asking is a fontconfig search (for a family it lacks,
+// a search for what stands in for it): each name is asked once, whatever sizes and styles follow.
+bool HasFamily(const QString& family) {
+  static std::vector<std::pair<QString, bool>> known;
+  for (const auto& [name, has] : known)
+    if (name == family) return has;
+  known.emplace_back(family, QFontDatabase::hasFamily(family));
+  return known.back().second;
+}
+
 QFont ResolveQFont(const forms::StdFont& font, double twipsPerPixelY) {
   AwaitFontConfiguration();
   const QString name = ToQString(font.Name);
   QFont f;
-  if (!name.isEmpty() && QFontDatabase::hasFamily(name))
+  if (!name.isEmpty() && HasFamily(name))
     f.setFamilies({name, QString::fromLatin1(kCjkFontFamily)});
-  else if (IsHalfWidthFixedFont(font.Name) && QFontDatabase::hasFamily(QString::fromLatin1(kCjkMonoFontFamily)))
+  else if (IsHalfWidthFixedFont(font.Name) && HasFamily(QString::fromLatin1(kCjkMonoFontFamily)))
     f.setFamilies({QString::fromLatin1(kCjkMonoFontFamily), QString::fromLatin1(kCjkFontFamily)});
   else
     f.setFamilies({QString::fromLatin1(kCjkFontFamily)});
