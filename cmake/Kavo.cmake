@@ -42,6 +42,10 @@ function(kavo_test name)
   add_executable(${name} ${K_SOURCES})
   target_compile_options(${name} PRIVATE ${KAVO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${K_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The tests write and read their WAV files with libsndfile itself (tests/support/wave_files.h).
+  if(TARGET PkgConfig::SNDFILE)
+    target_link_libraries(${name} PRIVATE PkgConfig::SNDFILE)
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   include(GoogleTest)
   # The tests' environment comes through env(1) as the tests' launcher: a list given to the

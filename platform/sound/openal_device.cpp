@@ -12,9 +12,16 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/sound/libraries.h"
 #include "platform/sound/wave_file.h"
 
 namespace kavo::sound {
+namespace {
+
+// The library's calls, once a device of it exists (so the library is open).
+const OpenAlCalls& Al() { return *OpenAl(); }
+
+}  // namespace
 
 struct OpenAlDevice::Handles {
   ALCdevice* device = nullptr;
@@ -47,12 +54,12 @@ class OpenAlBuffer final : public Buffer {
     if (!device_.MakeCurrent()) return;
     std::lock_guard<std::mutex> hold(device_.al_->lock);
     if (Attached()) {
-      alSourceStop(device_.source_);
-      alSourcei(device_.source_, AL_BUFFER, 0);
+      Al().alSourceStop(device_.source_);
+      Al().alSourcei(device_.source_, AL_BUFFER, 0);
       device_.attached_ = nullptr;
       device_.Changed();
     }
-    alDeleteBuffers(1, &buffer_);
+    Al().alDeleteBuffers(1, &buffer_);
   }
   OpenAlBuffer(const OpenAlBuffer&) = delete;
   OpenAlBuffer& operator=(const OpenAlBuffer&) = delete;
@@ -61,34 +68,34 @@ class OpenAlBuffer final : public Buffer {
     if (!device_.MakeCurrent()) return false;
     std::lock_guard<std::mutex> hold(device_.al_->lock);
     device_.Wake();
-    alGetError();
+    Al().alGetError();
     const ALuint source = device_.source_;
     if (!Attached()) {
-      alSourceStop(source);
-      alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer_));
+      Al().alSourceStop(source);
+      Al().alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer_));
       device_.attached_ = this;
     }
-    alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    alSourcef(source, AL_GAIN, static_cast<ALfloat>(gain_));
-    alSourcePlay(source);
+    Al().alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    Al().alSourcef(source, AL_GAIN, static_cast<ALfloat>(gain_));
+    Al().alSourcePlay(source);
     device_.looping_ = loop;
     device_.Changed();
-    return alGetError() == AL_NO_ERROR;
+    return Al().alGetError() == AL_NO_ERROR;
   }
 
   bool Stop() override {
     return OnSource([this](ALuint source) {
-      alSourceStop(source);
+      Al().alSourceStop(source);
       device_.Changed();
     });
   }
-  bool Rewind() override { return OnSource([](ALuint source) { alSourceRewind(source); }); }
+  bool Rewind() override { return OnSource([](ALuint source) { Al().alSourceRewind(source); }); }
 
   bool SetVolume(long hundredthsOfDb) override {
     if (hundredthsOfDb < kMinVolume || hundredthsOfDb > kMaxVolume) return false;
     gain_ = GainOf(hundredthsOfDb);
     const auto gain = static_cast<ALfloat>(gain_);
-    return OnSource([gain](ALuint source) { alSourcef(source, AL_GAIN, gain); });
+    return OnSource([gain](ALuint source) { Al().alSourcef(source, AL_GAIN, gain); });
   }
 
  private:
@@ -99,9 +106,9 @@ class OpenAlBuffer final : public Buffer {
     if (!Attached()) return true;
     if (!device_.MakeCurrent()) return false;
     std::lock_guard<std::mutex> hold(device_.al_->lock);
-    alGetError();
+    Al().alGetError();
     op(device_.source_);
-    return alGetError() == AL_NO_ERROR;
+    return Al().alGetError() == AL_NO_ERROR;
   }
 
   friend class OpenAlDevice;
@@ -117,17 +124,23 @@ namespace {
 // Whether the device may be paused while silent. Not OpenAL Soft's wave writer: its file is
 // written on from the header's place after a pause, so a resumed writer spoils its own file.
 bool CanRest(ALCdevice* device) {
-  const ALCchar* name = alcGetString(device, ALC_ALL_DEVICES_SPECIFIER);
+  const ALCchar* name = Al().alcGetString(device, ALC_ALL_DEVICES_SPECIFIER);
   if (name && std::string_view(name) == "Wave File Writer") return false;
-  return alcIsExtensionPresent(device, "ALC_SOFT_pause_device") &&
-         alcIsExtensionPresent(device, "ALC_EXT_thread_local_context");
+  return Al().alcIsExtensionPresent(device, "ALC_SOFT_pause_device") &&
+         Al().alcIsExtensionPresent(device, "ALC_EXT_thread_local_context");
 }
 
 }  // namespace
 
 OpenAlDevice::OpenAlDevice(std::chrono::milliseconds quietBeforePause)
     : al_(std::make_unique<Handles>()), quiet_(quietBeforePause) {
-  al_->opening = std::async(std::launch::async, [] { return alcOpenDevice(nullptr); });
+  al_->opening = std::async(std::launch::async, [] {
+    const OpenAlCalls* al = OpenAl();
+    ALCdevice* device = al ? al->alcOpenDevice(nullptr) : nullptr;
+    // A device plays files: their decoder is opened here too, not at the first sound.
+    if (device) Sndfile();
+    return device;
+  });
 }
 
 OpenAlDevice::~OpenAlDevice() {
@@ -140,24 +153,32 @@ OpenAlDevice::~OpenAlDevice() {
     al_->watcher.join();
   }
   if (al_->opening.valid())
-    if (ALCdevice* unused = al_->opening.get()) alcCloseDevice(unused);
+    if (ALCdevice* unused = al_->opening.get()) Al().alcCloseDevice(unused);
   if (al_->context) {
-    if (MakeCurrent() && haveSource_) alDeleteSources(1, &source_);
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(al_->context);
+    if (MakeCurrent() && haveSource_) Al().alDeleteSources(1, &source_);
+    Al().alcMakeContextCurrent(nullptr);
+    Al().alcDestroyContext(al_->context);
   }
-  if (al_->device) alcCloseDevice(al_->device);
+  if (al_->device) Al().alcCloseDevice(al_->device);
 }
 
 bool OpenAlDevice::Open() {
-  if (!al_->device && al_->opening.valid()) al_->device = al_->opening.get();
-  if (!al_->device) al_->device = alcOpenDevice(nullptr);
+  if (!al_->device && al_->opening.valid()) {
+    // The opening thread's answer stands: on a machine without sound, a second search would only
+    // cost the start-up as much again.
+    al_->device = al_->opening.get();
+    if (!al_->device) return false;
+  }
+  if (!al_->device) {
+    const OpenAlCalls* al = OpenAl();
+    if (al) al_->device = al->alcOpenDevice(nullptr);
+  }
   if (!al_->device) return false;
   if (!al_->pause && CanRest(al_->device)) {
-    al_->pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(al_->device, "alcDevicePauseSOFT"));
-    al_->resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(al_->device, "alcDeviceResumeSOFT"));
+    al_->pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(Al().alcGetProcAddress(al_->device, "alcDevicePauseSOFT"));
+    al_->resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(Al().alcGetProcAddress(al_->device, "alcDeviceResumeSOFT"));
     al_->setThreadContext =
-        reinterpret_cast<PFNALCSETTHREADCONTEXTPROC>(alcGetProcAddress(al_->device, "alcSetThreadContext"));
+        reinterpret_cast<PFNALCSETTHREADCONTEXTPROC>(Al().alcGetProcAddress(al_->device, "alcSetThreadContext"));
     if (al_->pause && al_->resume && al_->setThreadContext) {
       // Silent until the first sound: the context made next does not start the mixer.
       al_->pause(al_->device);
@@ -171,18 +192,18 @@ bool OpenAlDevice::Open() {
 
 bool OpenAlDevice::CreateContext() {
   if (!al_->device) return false;
-  if (!al_->context) al_->context = alcCreateContext(al_->device, nullptr);
+  if (!al_->context) al_->context = Al().alcCreateContext(al_->device, nullptr);
   if (!al_->context || !MakeCurrent()) return false;
   if (haveSource_) return true;
-  alGetError();
-  alGenSources(1, &source_);
-  if (alGetError() != AL_NO_ERROR) return false;
+  Al().alGetError();
+  Al().alGenSources(1, &source_);
+  if (Al().alGetError() != AL_NO_ERROR) return false;
   haveSource_ = true;
   // At the listener's own place, so nothing of the 3-D model changes the sound.
-  alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
-  alSource3f(source_, AL_POSITION, 0.0f, 0.0f, 0.0f);
-  alSourcef(source_, AL_ROLLOFF_FACTOR, 0.0f);
-  if (alGetError() != AL_NO_ERROR) return false;
+  Al().alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
+  Al().alSource3f(source_, AL_POSITION, 0.0f, 0.0f, 0.0f);
+  Al().alSourcef(source_, AL_ROLLOFF_FACTOR, 0.0f);
+  if (Al().alGetError() != AL_NO_ERROR) return false;
   if (al_->pause) al_->watcher = std::thread([this] { Watch(); });
   return true;
 }
@@ -193,15 +214,15 @@ std::unique_ptr<Buffer> OpenAlDevice::CreateBufferFromFile(const std::string& pa
   if (!wave) return nullptr;
   const std::size_t bytes = wave->samples.size() * sizeof(std::int16_t);
   if (bytes > static_cast<std::size_t>(std::numeric_limits<ALsizei>::max())) return nullptr;
-  alGetError();
+  Al().alGetError();
   ALuint buffer = 0;
-  alGenBuffers(1, &buffer);
-  if (alGetError() != AL_NO_ERROR) return nullptr;
+  Al().alGenBuffers(1, &buffer);
+  if (Al().alGetError() != AL_NO_ERROR) return nullptr;
   const ALenum format = wave->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-  alBufferData(buffer, format, wave->samples.data(), static_cast<ALsizei>(bytes),
+  Al().alBufferData(buffer, format, wave->samples.data(), static_cast<ALsizei>(bytes),
                wave->rate);
-  if (alGetError() != AL_NO_ERROR) {
-    alDeleteBuffers(1, &buffer);
+  if (Al().alGetError() != AL_NO_ERROR) {
+    Al().alDeleteBuffers(1, &buffer);
     return nullptr;
   }
   return std::make_unique<OpenAlBuffer>(*this, buffer, wave->Frames(), wave->rate);
@@ -237,7 +258,7 @@ void OpenAlDevice::Watch() {
       continue;
     }
     ALint state = AL_STOPPED;
-    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    Al().alGetSourcei(source_, AL_SOURCE_STATE, &state);
     if (state == AL_PLAYING) {
       if (looping_ || !attached_) {
         // A loop plays on until it is stopped or replaced.
@@ -245,7 +266,7 @@ void OpenAlDevice::Watch() {
         continue;
       }
       ALint offset = 0;
-      alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
+      Al().alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
       const long left = attached_->frames_ - offset;
       const auto untilEnd = std::chrono::milliseconds(left > 0 ? left * 1000 / attached_->rate_ : 0);
       al_->changed.wait_until(hold, Clock::now() + std::max(untilEnd, kRecheck), changedSince);
@@ -261,7 +282,7 @@ void OpenAlDevice::Watch() {
 
 bool OpenAlDevice::MakeCurrent() const {
   ALCcontext* context = al_->context;
-  return context && (alcGetCurrentContext() == context || alcMakeContextCurrent(context) == ALC_TRUE);
+  return context && (Al().alcGetCurrentContext() == context || Al().alcMakeContextCurrent(context) == ALC_TRUE);
 }
 
 }  // namespace kavo::sound

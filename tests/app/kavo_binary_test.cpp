@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +27,14 @@ using testing::ChildProcess;
 constexpr int kLimitMs = 20'000;
 
 using KavoBinary = testing::BinaryTest;
+
+// The files a running process has mapped: its program and the libraries it has loaded.
+std::string MappedFiles(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::stringstream all;
+  all << maps.rdbuf();
+  return all.str();
+}
 
 TEST_F(KavoBinary, EmptyCommandLineIsRefused) {
   auto client = StartClient("");
@@ -60,6 +70,8 @@ TEST_F(KavoBinary, DirectLineRestoresTheLobbyConnectsAndLogsIn) {
   ASSERT_EQ(records.size(), 1u) << client->Stderr();
   EXPECT_EQ(records[0], DirectLineLogin());
   EXPECT_TRUE(client->Running());
+  // Without a device no sound is decoded, so the decoder's library (and its codecs) never loads.
+  EXPECT_EQ(MappedFiles(client->Pid()).find("libsndfile"), std::string::npos);
 }
 
 TEST_F(KavoBinary, TheBackgroundLoopPlaysFromStartUp) {
@@ -82,6 +94,7 @@ TEST_F(KavoBinary, TheBackgroundLoopPlaysFromStartUp) {
     std::this_thread::sleep_for(100ms);
   }
   EXPECT_GE(matched, kWanted) << client->Stderr();
+  EXPECT_NE(MappedFiles(client->Pid()).find("libsndfile"), std::string::npos);
   // The sound does not hold up the start: the login record goes out as before.
   const auto records = server.WaitForRecords(1, std::chrono::milliseconds(kLimitMs));
   ASSERT_EQ(records.size(), 1u) << client->Stderr();
