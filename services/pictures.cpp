@@ -1,8 +1,11 @@
 #include "services/pictures.h"
 
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <span>
 #include <string>
+#include <unordered_map>
 
 #include "core/client.h"
 #include "platform/errors/errors.h"
@@ -34,6 +37,23 @@ void BuildCardPics(std::array<std::string, 64>& cards, bool large) {
   At(cards, 18) = "18";  // one card back for both sizes
 }
 
+// The resource's picture, decoded once for as long as any control shows it: a hand asks for the
+// same faces on every deal and re-sort, both decks' cards share faces, and the plays put the same
+// faces on the table again. Pictures never change once decoded, so sharing one is safe; the key is
+// the resource's bytes, which stay where they are for the program's life.
+PicturePtr SharedResourcePicture(std::span<const std::uint8_t> bytes) {
+  static std::mutex guard;
+  static std::unordered_map<const std::uint8_t*, std::weak_ptr<const Picture>> shown;
+  const std::lock_guard<std::mutex> lock(guard);
+  std::weak_ptr<const Picture>& kept = shown[bytes.data()];
+  if (PicturePtr picture = kept.lock()) return picture;
+  std::optional<Picture> pic = DecodeGif(bytes);
+  if (!pic) return nullptr;
+  PicturePtr picture = std::make_shared<const Picture>(std::move(*pic));
+  kept = picture;
+  return picture;
+}
+
 // One resource into one control; the control's picture changes only when everything before worked.
 template <typename Target>
 bool LoadResourceInto(Client& c, int id, std::string_view type, Target& target) {
@@ -43,9 +63,9 @@ bool LoadResourceInto(Client& c, int id, std::string_view type, Target& target) 
   try {
     const auto bytes = FindResource(type, id);
     if (!bytes) return false;
-    std::optional<Picture> pic = DecodeGif(*bytes);
+    PicturePtr pic = SharedResourcePicture(*bytes);
     if (!pic) return false;
-    target.SetPicture(std::make_shared<const Picture>(std::move(*pic)));
+    target.SetPicture(std::move(pic));
     return true;
   } catch (const RuntimeError&) {
     return false;

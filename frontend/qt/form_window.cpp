@@ -288,7 +288,10 @@ void FormWindow::paintEvent(QPaintEvent* event) {
   form_->ClearDirty();
   // Only a whole paint tells which pictures are no longer shown. (QRegion::contains(QRect) asks
   // whether they overlap, which any paint does.)
-  if (QRegion(rect()).subtracted(event->region()).isEmpty()) pictures_.Sweep();
+  if (QRegion(rect()).subtracted(event->region()).isEmpty())
+    pictures_.Sweep();
+  else
+    pictures_.ForgetUnheld();
   if (paintCount_ == 1) NoteFirstPaint(form_->Name());
 }
 

@@ -70,4 +70,8 @@ void PictureCache::Sweep() {
   }
 }
 
+void PictureCache::ForgetUnheld() {
+  std::erase_if(entries_, [](const auto& entry) { return entry.second.hold.use_count() == 1; });
+}
+
 }  // namespace kavo::qt

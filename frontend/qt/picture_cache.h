@@ -26,6 +26,9 @@ class PictureCache {
   const QImage& GetStretched(const PicturePtr& picture, const QRectF& target, QPoint& at);
   // Forgets pictures, and stretched copies, not drawn since the last Sweep.
   void Sweep();
+  // Forgets the pictures no one but the cache holds any more: nothing can show them again, and a
+  // paint of a part of the window (most are) cannot tell which other pictures are still shown.
+  void ForgetUnheld();
   std::size_t size() const { return entries_.size(); }
 
  private:

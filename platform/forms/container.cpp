@@ -64,7 +64,7 @@ PicturePtr Container::Picture() const {
 }
 
 void Container::SetPicture(PicturePtr picture) {
-  if (picture == picture_ && !loadPicture_) return;
+  if (picture == picture_ && !loadPicture_) return PictureReassigned();
   loadPicture_ = nullptr;
   picture_ = std::move(picture);
   ContainerChanged();

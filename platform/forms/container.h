@@ -78,6 +78,9 @@ class Container {
   virtual SizeF ClientSizePx() const = 0;
   virtual const StdFont& ContainerFont() const = 0;
   virtual void ContainerChanged() = 0;
+  // The picture it shows assigned again: the assignment still does what it does beside showing
+  // the picture (an AutoSize box takes its size again).
+  virtual void PictureReassigned() {}
 
  private:
   friend class Control;

@@ -9,10 +9,13 @@ Image::Image(Container& host, std::string name) : Control(host, std::move(name),
 }
 
 void Image::SetPicture(PicturePtr picture) {
-  if (picture == picture_) return;
+  // Without Stretch every assignment sizes the image to its picture, also one of the picture it
+  // already shows after its size was set; nothing else changes then, so nothing is redrawn.
+  const bool same = picture == picture_;
+  const double w = props_.width, h = props_.height;
   picture_ = std::move(picture);
   if (!stretch_) FitToPicture();
-  Changed();
+  if (!same || props_.width != w || props_.height != h) Changed();
 }
 
 void Image::SetStretch(bool on) {

@@ -41,6 +41,12 @@ void PictureBox::ContainerChanged() {
   Changed();
 }
 
+void PictureBox::PictureReassigned() {
+  const double w = props_.width, h = props_.height;
+  FitToPicture();
+  if (props_.width != w || props_.height != h) Changed();
+}
+
 void PictureBox::FitToPicture() {
   const SizeF pic = PictureSizePx();
   if (!autoSize_ || pic.w <= 0 || pic.h <= 0 || !IsAttached()) return;

@@ -28,6 +28,7 @@ class PictureBox : public Control, public Container {
   SizeF ClientSizePx() const override;
   const StdFont& ContainerFont() const override { return Font(); }
   void ContainerChanged() override;
+  void PictureReassigned() override;
   void CopyStateFrom(const Control& source) override;
 
  private:

@@ -47,8 +47,9 @@ struct HandTable : ClientFixture {
   float sx() { return c().settings.g_sngScaleX; }
 
   // The own hand as the deal leaves it: slot k names image k, which shows its card at rest in the
-  // row (a rank that has no face gets a blank of a face's size). Every load makes a picture of its
-  // own, so a test can tell which images were reloaded.
+  // row (a rank that has no face gets a blank of a face's size). Each image then holds a copy of
+  // its picture of its own (loads share one picture per face), so a test can tell which images were
+  // reloaded.
   void Deal(const std::vector<std::int32_t>& values) {
     const bool small = sx() < 1;
     for (std::size_t k = 0; k < values.size(); ++k) {
@@ -66,7 +67,10 @@ struct HandTable : ClientFixture {
     }
     own().count = static_cast<std::int16_t>(values.size());
     before_.clear();
-    for (auto& img : f().cardImage0) before_.push_back(img.Picture());
+    for (auto& img : f().cardImage0) {
+      if (img.Picture()) img.SetPicture(std::make_shared<const Picture>(*img.Picture()));
+      before_.push_back(img.Picture());
+    }
   }
 
   std::vector<std::int32_t> Values(const SeatRecord& seat) const {

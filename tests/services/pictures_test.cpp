@@ -182,6 +182,19 @@ TEST_F(SetPictureFromResTest, AnExistingIdShowsItsPictureAtItsOwnSizeAndLeavesNo
   EXPECT_EQ(ProgramFolderFiles(), filesBefore);
 }
 
+// Two cards of one face (two decks, a re-sort, a face played to the table) show one decoded picture.
+TEST_F(SetPictureFromResTest, ControlsShowingOneIdShareOnePicture) {
+  forms::Image first(f.c().Main().Pic1, "imgTest");
+  forms::Image second(f.c().Main().Pic1, "imgTest2");
+  ASSERT_TRUE(SetPictureFromRes(f.c(), 35, "GIF", first));
+  ASSERT_TRUE(SetPictureFromRes(f.c(), 35, "GIF", second));
+  EXPECT_EQ(second.Picture(), first.Picture());
+  ASSERT_TRUE(SetPictureFromRes(f.c(), 36, "GIF", second));
+  EXPECT_NE(second.Picture(), first.Picture());
+  EXPECT_EQ(second.Picture()->width(), first.Picture()->width());
+  EXPECT_NE(second.Picture()->pixels(), first.Picture()->pixels());
+}
+
 TEST_F(SetPictureFromResTest, PictureBoxesAndGraphicalButtonsTakePicturesToo) {
   forms::PictureBox& box = f.c().Main().Pic2;
   forms::OptionButton option(f.c().Main().Pic1, "Command2");

@@ -242,6 +242,23 @@ TEST(PictureCacheTest, AStretchBetweenPixelsIsKeptAndCopiesAsTheStretchItselfDra
   EXPECT_NE(cache.GetStretched(shown, QRectF(10.3, 4.7, 13.6, 9.4), at).cacheKey(), kept);
 }
 
+// A picture no control shows any more is let go at the next paint, whole or not; one still shown
+// stays until a whole paint finds it undrawn.
+TEST(PictureCacheTest, APictureOnlyTheCacheHoldsIsForgottenAtOnce) {
+  PicturePtr shown = std::make_shared<const Picture>(4, 4, Rgba{1, 2, 3, 255});
+  PicturePtr dropped = std::make_shared<const Picture>(4, 4, Rgba{4, 5, 6, 255});
+  PictureCache cache;
+  cache.Get(shown);
+  cache.Get(dropped);
+  std::weak_ptr<const Picture> gone = dropped;
+  dropped.reset();
+  cache.ForgetUnheld();
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_TRUE(gone.expired());
+  cache.ForgetUnheld();
+  EXPECT_EQ(cache.size(), 1u);
+}
+
 // A picture of opaque and clear pixels only (every decoded GIF) is painted from its own memory; one
 // with a half-see-through pixel, or a clear one that keeps a colour, is converted. Either way the
 // cache's image holds the picture's colours, premultiplied.

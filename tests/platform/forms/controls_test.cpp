@@ -55,6 +55,22 @@ TEST_F(Controls, ImageWithoutStretchTakesItsPicturesSizeInItsContainersUnit) {
   EXPECT_DOUBLE_EQ(f.imgDilan.Height(), 117);
   f.imgDilan.SetPicture(nullptr);  // no picture: the size stays
   EXPECT_DOUBLE_EQ(f.imgDilan.Width(), 1024);
+
+  // The picture a control shows, assigned again after its size was set, sizes it again (pictures
+  // are shared, so a reload of the same face is the same picture).
+  const PicturePtr shown = MakePicture(64, 32);
+  f.imgDilan.SetPicture(shown);
+  f.imgDilan.Move(0, 0, 10, 10);
+  f.imgDilan.SetPicture(shown);
+  EXPECT_DOUBLE_EQ(f.imgDilan.Width(), 64);
+  EXPECT_DOUBLE_EQ(f.imgDilan.Height(), 32);
+  f.Pic1.SetAutoSize(true);
+  f.Pic1.SetPicture(shown);
+  const double w = f.Pic1.Width(), h = f.Pic1.Height();
+  f.Pic1.Move(0, 0, w / 2, h / 2);
+  f.Pic1.SetPicture(shown);
+  EXPECT_DOUBLE_EQ(f.Pic1.Width(), w);
+  EXPECT_DOUBLE_EQ(f.Pic1.Height(), h);
 }
 
 TEST_F(Controls, APictureOnDemandSizesItsBoxAtOnceAndIsDecodedOnceWhenFirstAskedFor) {
