@@ -21,14 +21,24 @@ namespace {
 // The library's calls, once a device of it exists (so the library is open).
 const OpenAlCalls& Al() { return *OpenAl(); }
 
+// Whether the device may be paused while silent. Not OpenAL Soft's wave writer: its file is
+// written on from the header's place after a pause, so a resumed writer spoils its own file.
+bool CanRest(ALCdevice* device) {
+  const ALCchar* name = Al().alcGetString(device, ALC_ALL_DEVICES_SPECIFIER);
+  if (name && std::string_view(name) == "Wave File Writer") return false;
+  return Al().alcIsExtensionPresent(device, "ALC_SOFT_pause_device") &&
+         Al().alcIsExtensionPresent(device, "ALC_EXT_thread_local_context");
+}
+
 }  // namespace
 
 struct OpenAlDevice::Handles {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
-  // The default device, opened beside the program's start-up: finding the sound server (or
-  // finding there is none) takes a good part of a start-up's milliseconds.
-  std::future<ALCdevice*> opening;
+  // The default device and its context, made beside the program's start-up: finding the sound
+  // server (or finding there is none) and readying a context's mixer take a good part of a
+  // start-up's milliseconds. The thread fills in the handles; Open waits for it.
+  std::future<void> opening;
 
   // Pausing while silent, when the library offers it: the device's pause and resume, and a
   // context of the watcher thread's own, so it reads the source whatever context the program's
@@ -44,6 +54,27 @@ struct OpenAlDevice::Handles {
   bool ending = false;
   // Counts the plays and stops, so the watcher sees a change it slept through.
   unsigned changes = 0;
+
+  // Opens the default device and, where it may rest, pauses it until the first sound (so that the
+  // context made next starts no mixer). False without a device.
+  bool OpenDevice() {
+    if (const OpenAlCalls* al = OpenAl()) device = al->alcOpenDevice(nullptr);
+    if (!device) return false;
+    if (CanRest(device)) {
+      pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(Al().alcGetProcAddress(device, "alcDevicePauseSOFT"));
+      resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(Al().alcGetProcAddress(device, "alcDeviceResumeSOFT"));
+      setThreadContext =
+          reinterpret_cast<PFNALCSETTHREADCONTEXTPROC>(Al().alcGetProcAddress(device, "alcSetThreadContext"));
+      if (pause && resume && setThreadContext) {
+        std::lock_guard<std::mutex> hold(lock);
+        pause(device);
+        paused = true;
+      } else {
+        pause = nullptr;
+      }
+    }
+    return true;
+  }
 };
 
 class OpenAlBuffer final : public Buffer {
@@ -119,31 +150,18 @@ class OpenAlBuffer final : public Buffer {
   double gain_ = 1.0;
 };
 
-namespace {
-
-// Whether the device may be paused while silent. Not OpenAL Soft's wave writer: its file is
-// written on from the header's place after a pause, so a resumed writer spoils its own file.
-bool CanRest(ALCdevice* device) {
-  const ALCchar* name = Al().alcGetString(device, ALC_ALL_DEVICES_SPECIFIER);
-  if (name && std::string_view(name) == "Wave File Writer") return false;
-  return Al().alcIsExtensionPresent(device, "ALC_SOFT_pause_device") &&
-         Al().alcIsExtensionPresent(device, "ALC_EXT_thread_local_context");
-}
-
-}  // namespace
-
 OpenAlDevice::OpenAlDevice(std::chrono::milliseconds quietBeforePause)
     : al_(std::make_unique<Handles>()), quiet_(quietBeforePause) {
-  al_->opening = std::async(std::launch::async, [] {
-    const OpenAlCalls* al = OpenAl();
-    ALCdevice* device = al ? al->alcOpenDevice(nullptr) : nullptr;
+  al_->opening = std::async(std::launch::async, [h = al_.get()] {
+    if (!h->OpenDevice()) return;
     // A device plays files: their decoder is opened here too, not at the first sound.
-    if (device) Sndfile();
-    return device;
+    Sndfile();
+    h->context = Al().alcCreateContext(h->device, nullptr);
   });
 }
 
 OpenAlDevice::~OpenAlDevice() {
+  if (al_->opening.valid()) al_->opening.get();
   if (al_->watcher.joinable()) {
     {
       std::lock_guard<std::mutex> hold(al_->lock);
@@ -152,8 +170,6 @@ OpenAlDevice::~OpenAlDevice() {
     al_->changed.notify_all();
     al_->watcher.join();
   }
-  if (al_->opening.valid())
-    if (ALCdevice* unused = al_->opening.get()) Al().alcCloseDevice(unused);
   if (al_->context) {
     if (MakeCurrent() && haveSource_) Al().alDeleteSources(1, &source_);
     Al().alcMakeContextCurrent(nullptr);
@@ -163,35 +179,18 @@ OpenAlDevice::~OpenAlDevice() {
 }
 
 bool OpenAlDevice::Open() {
-  if (!al_->device && al_->opening.valid()) {
+  if (al_->opening.valid()) {
     // The opening thread's answer stands: on a machine without sound, a second search would only
     // cost the start-up as much again.
-    al_->device = al_->opening.get();
-    if (!al_->device) return false;
+    al_->opening.get();
+    return al_->device != nullptr;
   }
-  if (!al_->device) {
-    const OpenAlCalls* al = OpenAl();
-    if (al) al_->device = al->alcOpenDevice(nullptr);
-  }
-  if (!al_->device) return false;
-  if (!al_->pause && CanRest(al_->device)) {
-    al_->pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(Al().alcGetProcAddress(al_->device, "alcDevicePauseSOFT"));
-    al_->resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(Al().alcGetProcAddress(al_->device, "alcDeviceResumeSOFT"));
-    al_->setThreadContext =
-        reinterpret_cast<PFNALCSETTHREADCONTEXTPROC>(Al().alcGetProcAddress(al_->device, "alcSetThreadContext"));
-    if (al_->pause && al_->resume && al_->setThreadContext) {
-      // Silent until the first sound: the context made next does not start the mixer.
-      al_->pause(al_->device);
-      al_->paused = true;
-    } else {
-      al_->pause = nullptr;
-    }
-  }
-  return true;
+  return al_->device || al_->OpenDevice();
 }
 
 bool OpenAlDevice::CreateContext() {
-  if (!al_->device) return false;
+  // Not before Open: until then the opening thread may still be filling in the handles.
+  if (al_->opening.valid() || !al_->device) return false;
   if (!al_->context) al_->context = Al().alcCreateContext(al_->device, nullptr);
   if (!al_->context || !MakeCurrent()) return false;
   if (haveSource_) return true;

@@ -25,7 +25,8 @@ class OpenAlDevice final : public Device {
   // How long the voice stays silent before the device is paused.
   static constexpr std::chrono::milliseconds kQuietBeforePause{1000};
 
-  // Starts opening the default device at once, on a thread of its own; Open waits for it.
+  // Starts opening the default device and making its context at once, on a thread of its own;
+  // Open waits for it, and CreateContext takes the context it made.
   explicit OpenAlDevice(std::chrono::milliseconds quietBeforePause = kQuietBeforePause);
   ~OpenAlDevice() override;
   OpenAlDevice(const OpenAlDevice&) = delete;
