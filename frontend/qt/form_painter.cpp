@@ -90,14 +90,23 @@ void DrawCanvas(Ctx& c, const Picture& canvas, const QPoint& at) {
   c.p.drawImage(at + part.topLeft(), image);
 }
 
+// Whether a control's whole rectangle comes near the exposed one. Its visible part (a walk up
+// its containers, the costly step of a small paint) lies inside it, so a control that is not near
+// is not painted; the pixel of margin covers the rounding between the two.
+bool NearExposed(const Ctx& c, const forms::RectF& whole) {
+  if (c.state.exposed.isNull()) return true;
+  return QRectF(whole.x - 1, whole.y - 1, whole.w + 2, whole.h + 2).toAlignedRect().intersects(c.state.exposed);
+}
+
 // Colour, picture, canvas and the controls inside a form or picture box.
 void PaintInside(Ctx& c, const forms::Container& box, forms::VbColor back) {
-  const QRect inside = ToQRect(box.ClientRectPx());
+  const forms::RectF client = box.ClientRectPx();
+  const QRect inside = ToQRect(client);
   c.p.fillRect(inside, ToQColor(back));
   DrawImageAt(c, box.Picture(), inside.topLeft());
   if (const Picture* canvas = box.Canvas()) DrawCanvas(c, *canvas, inside.topLeft());
   for (const Control* child : box.PaintOrder()) {
-    if (!child->Visible()) continue;
+    if (!child->Visible() || !NearExposed(c, child->RectPxIn(client))) continue;
     PaintControl(c, *child);
   }
 }

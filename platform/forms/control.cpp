@@ -182,7 +182,11 @@ double Control::BorderPx() const { return (IsWindowed() && props_.borderStyle ==
 
 RectF Control::RectPx() const {
   if (!host_) return {};
-  RectF inside = host_->ClientRectPx();
+  return RectPxIn(host_->ClientRectPx());
+}
+
+RectF Control::RectPxIn(const RectF& inside) const {
+  if (!host_) return {};
   double ux = host_->UnitsPerPixelX(), uy = host_->UnitsPerPixelY();
   return {inside.x + props_.left / ux, inside.y + props_.top / uy, props_.width / ux, props_.height / uy};
 }

@@ -123,6 +123,8 @@ class Control {
   // ---- For the front end ----
   // The control's rectangle in pixels of the form's client area.
   RectF RectPx() const;
+  // The same, given its container's ClientRectPx (a painter walking the containers has it).
+  RectF RectPxIn(const RectF& hostClientPx) const;
   // The part of it not cut off by the containers around it.
   RectF VisibleRectPx() const;
   // Visible itself and every container up to the form (the form's own visibility aside).

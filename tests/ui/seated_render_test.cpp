@@ -7,11 +7,14 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "core/client.h"
+#include "frontend/qt/form_painter.h"
+#include "frontend/qt/picture_cache.h"
 #include "frontend/qt/render.h"
 #include "platform/picture/gif_decode.h"
 #include "platform/process/vb_convert.h"
@@ -113,6 +116,36 @@ TEST_P(SeatedRender, FourSeatsAndTheLeftSeatsWildPair) {
   EXPECT_GT(drawn, opaque / 2);
   ASSERT_GT(strip, 10);
   EXPECT_LT(overNine, strip / 10);
+}
+
+// A window repaints only the rectangle that changed, drawing just the controls near it under a
+// clip. Painted so, tile by tile, the table must show exactly the pixels it shows painted whole.
+TEST_P(SeatedRender, PaintedTileByTileTheTableShowsThePixelsOfTheWhole) {
+  SeatedTable t(GetParam());
+  const MainForm& form = t.c().Main();
+  const QImage& whole = t.image;
+  QImage tiled(whole.size(), whole.format());
+  tiled.fill(Qt::transparent);
+  qt::PictureCache pictures;
+  {
+    QPainter p(&tiled);
+    // Sizes that share no factor with the layout's, so tile edges cut through controls.
+    constexpr int kW = 53, kH = 37;
+    for (int y = 0; y < whole.height(); y += kH)
+      for (int x = 0; x < whole.width(); x += kW) {
+        qt::PaintState state;
+        state.focused = form.desktop().ActiveControl();  // as the whole was painted
+        state.exposed = QRect(x, y, kW, kH) & whole.rect();
+        p.save();
+        p.setClipRect(state.exposed);
+        qt::PaintForm(p, form, pictures, state);
+        p.restore();
+      }
+  }
+  int differ = 0;
+  for (int y = 0; y < whole.height(); ++y)
+    for (int x = 0; x < whole.width(); ++x) differ += tiled.pixel(x, y) != whole.pixel(x, y);
+  EXPECT_EQ(differ, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScales, SeatedRender, ::testing::Values(1.0f, 0.78125f));
