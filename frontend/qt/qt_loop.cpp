@@ -2,11 +2,13 @@
 
 #include <poll.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QTimerEvent>
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
@@ -16,23 +18,47 @@ namespace kavo::qt {
 
 namespace {
 
-// QTimer takes an int of milliseconds; a day is far enough for a wait that is re-armed anyway.
+// Qt's timers take an int of milliseconds; a day is far enough for a wait that is re-armed anyway.
 int TimerMs(std::int64_t ms) { return static_cast<int>(std::clamp<std::int64_t>(ms, 0, 86'400'000)); }
+
+// Coarse timers may fire 5 % early or late; the game's short animation timers would stutter.
+constexpr Qt::TimerType kScheduleTimerType = Qt::PreciseTimer;
+
+// The schedule's timer is registered with the event dispatcher directly, not through a QTimer:
+// re-armed on every turn of the 50 ms tick, a QTimer would also take and give back a timer id,
+// keep its object's list of running timers and emit a signal each time.
+class ScheduleHost : public QObject {
+ public:
+  explicit ScheduleHost(std::function<void(int)> fired) : fired_(std::move(fired)) {}
+
+ protected:
+  void timerEvent(QTimerEvent* event) override { fired_(event->timerId()); }
+
+ private:
+  std::function<void(int)> fired_;
+};
 
 }  // namespace
 
 QtLoop::QtLoop()
-    : start_(RealMonotonicMs()), schedule_(std::make_unique<QTimer>()), wakeContext_(std::make_unique<QObject>()) {
+    : start_(RealMonotonicMs()),
+      dispatcher_(QAbstractEventDispatcher::instance()),
+      wakeContext_(std::make_unique<QObject>()) {
   tickBase_ = start_;
   daySecondsBase_ = RealLocalDaySeconds();
-  schedule_->setSingleShot(true);
-  // Coarse timers may fire 5 % early or late; the game's short animation timers would stutter.
-  schedule_->setTimerType(Qt::PreciseTimer);
-  QObject::connect(schedule_.get(), &QTimer::timeout, [this] { CallFromQt([this] { RunPostsAndTimers(); }); });
+  scheduleHost_ = std::make_unique<ScheduleHost>([this](int id) {
+    if (id == scheduleId_) ScheduleFired();
+  });
+  // An id of the dispatcher's own numbering, kept for the loop's life.
+  scheduleId_ = dispatcher_->registerTimer(86'400'000, kScheduleTimerType, scheduleHost_.get());
+  dispatcher_->unregisterTimer(scheduleId_);
+  QObject::connect(dispatcher_, &QAbstractEventDispatcher::aboutToBlock, scheduleHost_.get(), [this] { SyncSchedule(); });
 }
 
 QtLoop::~QtLoop() {
-  schedule_->stop();
+  if (armed_) dispatcher_->unregisterTimer(scheduleId_);
+  armed_ = false;
+  scheduleHost_.reset();
   notifiers_.clear();
   retired_.clear();
 }
@@ -67,9 +93,10 @@ void QtLoop::WaitAndDispatch(std::optional<std::int64_t> until) {
     RethrowPending();
     return;
   }
+  SyncSchedule();
   // The schedule's timer wakes the wait when the next loop timer is due; a wait for that moment
   // needs no timer of its own (two timers for one moment wake the process twice).
-  if (until && schedule_ && schedule_->isActive() && armedDue_ <= *until) {
+  if (until && armed_ && armedDue_ <= *until) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     RethrowPending();
     return;
@@ -88,17 +115,28 @@ void QtLoop::PollNow() {
   RethrowPending();
 }
 
-void QtLoop::OnTimersChanged() {
-  if (!schedule_) return;
-  std::optional<std::int64_t> due = NextTimerDue();
-  if (!due) {
-    schedule_->stop();
-    return;
-  }
+void QtLoop::OnTimersChanged() { scheduleDirty_ = true; }
+
+void QtLoop::SyncSchedule() {
+  if (!scheduleDirty_ || !scheduleHost_) return;
+  scheduleDirty_ = false;
+  const std::optional<std::int64_t> due = NextTimerDue();
   // Re-arming costs the event dispatcher a new timer record: leave a wake that is already right.
-  if (schedule_->isActive() && armedDue_ == *due) return;
+  if (armed_ && due && armedDue_ == *due) return;
+  if (armed_) dispatcher_->unregisterTimer(scheduleId_);
+  armed_ = false;
+  if (!due) return;
   armedDue_ = *due;
-  schedule_->start(TimerMs(*due - MonoMs()));
+  dispatcher_->registerTimer(scheduleId_, TimerMs(*due - MonoMs()), kScheduleTimerType, scheduleHost_.get());
+  armed_ = true;
+}
+
+void QtLoop::ScheduleFired() {
+  // Once: the next wake is armed for whatever is due next.
+  if (armed_) dispatcher_->unregisterTimer(scheduleId_);
+  armed_ = false;
+  scheduleDirty_ = true;
+  CallFromQt([this] { RunPostsAndTimers(); });
 }
 
 void QtLoop::OnPosted() {

@@ -1,9 +1,9 @@
 // The loop driven by Qt's event dispatcher, so the real windows and the system's timers, sockets and
 // posted tasks share one thread and one wait. The schedule lives in kavo::Loop; this driver only
-// mirrors it into Qt: one single-shot QTimer armed at the next due timer, one QSocketNotifier per
-// watched direction of a descriptor, and a queued wake-up for posted tasks. Those Qt objects also
-// dispatch when some other event loop runs (a modal message box), as the system's timers and sockets
-// keep going under a message box on Windows.
+// mirrors it into Qt: one timer of the event dispatcher's armed at the next due timer, one
+// QSocketNotifier per watched direction of a descriptor, and a queued wake-up for posted tasks. Those
+// Qt objects also dispatch when some other event loop runs (a modal message box), as the system's
+// timers and sockets keep going under a message box on Windows.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +16,9 @@
 
 #include "platform/loop/loop.h"
 
+class QAbstractEventDispatcher;
 class QObject;
 class QSocketNotifier;
-class QTimer;
 
 namespace kavo::qt {
 
@@ -61,11 +61,22 @@ class QtLoop : public Loop {
   void DropRetired();
 
   void RethrowPending();
+  // Arms the dispatcher's timer at the next due timer, if the timers changed since it was armed.
+  // The timers change several times in one turn (a tick's handler turns its own timer off and on
+  // again), so the timer is armed once, before the thread next waits: in this loop's wait, or in
+  // any other event loop's (the dispatcher tells when it is about to block).
+  void SyncSchedule();
+  void ScheduleFired();
 
   std::int64_t start_;
   std::exception_ptr pending_;
-  std::unique_ptr<QTimer> schedule_;
-  // The loop time schedule_ was last armed for.
+  QAbstractEventDispatcher* dispatcher_;
+  // Receives the schedule's timer events; the timer's id is taken once and kept.
+  std::unique_ptr<QObject> scheduleHost_;
+  int scheduleId_ = 0;
+  bool armed_ = false;
+  bool scheduleDirty_ = false;
+  // The loop time the schedule's timer was last armed for.
   std::int64_t armedDue_ = 0;
   std::unique_ptr<QObject> wakeContext_;
   std::map<int, Notifiers> notifiers_;

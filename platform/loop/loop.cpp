@@ -20,7 +20,7 @@ Timer::Timer(Loop& loop) : loop_(&loop) {
 
 Timer::~Timer() {
   loop_->timers_.erase(id_);
-  loop_->OnTimersChanged();
+  loop_->TimersChanged();
 }
 
 void Timer::SetInterval(int ms) {
@@ -30,13 +30,15 @@ void Timer::SetInterval(int ms) {
 
 void Timer::SetEnabled(bool on) {
   enabled_ = on;
-  if (on) Restart();
-  loop_->OnTimersChanged();
+  if (on)
+    Restart();
+  else
+    loop_->TimersChanged();
 }
 
 void Timer::Restart() {
   due_ = loop_->MonoMs() + interval_;
-  loop_->OnTimersChanged();
+  loop_->TimersChanged();
 }
 
 // ---- Loop -------------------------------------------------------------------------------------
@@ -117,10 +119,18 @@ bool Loop::PollWatches(int timeoutMs) {
 
 void Loop::PollNow() { PollWatches(0); }
 
+void Loop::TimersChanged() {
+  nextDueKnown_ = false;
+  OnTimersChanged();
+}
+
 std::optional<std::int64_t> Loop::NextTimerDue() const {
+  if (nextDueKnown_) return nextDue_;
   std::optional<std::int64_t> best;
   for (const auto& [id, t] : timers_)
     if (t->enabled_ && t->interval_ > 0 && (!best || t->due_ < *best)) best = t->due_;
+  nextDue_ = best;
+  nextDueKnown_ = true;
   return best;
 }
 
@@ -136,6 +146,13 @@ void Loop::RunPosts() {
 
 void Loop::RunDueTimers() {
   const std::int64_t now = MonoMs();
+  // Most turns of a waiting table have nothing due: the earliest due time tells without a look
+  // at every timer.
+  const std::optional<std::int64_t> next = NextTimerDue();
+  if (!next || *next > now) {
+    OnTimersChanged();
+    return;
+  }
   // The list of the previous turn, kept for its room (a handler that pumps gets a fresh one).
   std::vector<std::pair<std::int64_t, std::uint64_t>> due = std::move(dueScratch_);
   due.clear();
@@ -148,11 +165,12 @@ void Loop::RunDueTimers() {
     Timer* t = it->second;
     if (!t->enabled_ || t->interval_ <= 0 || t->due_ > MonoMs()) continue;
     t->due_ = MonoMs() + t->interval_;
+    nextDueKnown_ = false;
     auto handler = t->OnTimer;  // the timer may be destroyed by its own handler
     if (handler) handler();
   }
   dueScratch_ = std::move(due);
-  OnTimersChanged();
+  TimersChanged();
 }
 
 void Loop::RunPostsAndTimers() {

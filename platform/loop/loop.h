@@ -131,8 +131,13 @@ class Loop {
   friend class Timer;
   void RunPosts();
   void RunDueTimers();
+  // A timer changed: the earliest due time is worked out again when next asked for.
+  void TimersChanged();
 
   std::map<std::uint64_t, Timer*> timers_;
+  // NextTimerDue, kept between changes of the timers.
+  mutable std::optional<std::int64_t> nextDue_;
+  mutable bool nextDueKnown_ = false;
   std::vector<std::pair<std::int64_t, std::uint64_t>> dueScratch_;
   std::vector<pollfd> pollScratch_;
   std::vector<int> pollIdScratch_;

@@ -1,17 +1,21 @@
 // A table waiting for the other players runs its scheduler twenty times a second: such a tick, and
-// the loop turn around it, must not allocate. This program counts every operator new of its own.
+// the loop turn around it, must not allocate. This program counts every operator new of the thread
+// that ticks (the table's pictures are still being decoded on threads of their own meanwhile).
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 #include "tests/core/scheduler_fixture.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
+// Set while the program starts, on its main thread.
+const std::thread::id g_ticking = std::this_thread::get_id();
 }  // namespace
 
 void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (std::this_thread::get_id() == g_ticking) g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }

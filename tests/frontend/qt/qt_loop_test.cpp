@@ -231,15 +231,19 @@ TEST_F(QtLoopTest, PumpUntilDeadlineHoldsWhenNothingHappens) {
 TEST_F(QtLoopTest, TimersSocketsAndPostsKeepGoingUnderAForeignEventLoop) {
   // A modal message box runs Qt's own event loop; the system's work must not stall meanwhile.
   SocketPair sp;
-  Timer t(loop), writer(loop);
-  int ticks = 0;
+  Timer t(loop), writer(loop), late(loop);
+  int ticks = 0, lateTicks = 0;
   bool read = false, posted = false;
   t.SetInterval(10);
   t.OnTimer = [&] { ++ticks; };
+  late.SetInterval(10);
+  late.OnTimer = [&] { ++lateTicks; };
   writer.SetInterval(20);
   writer.OnTimer = [&] {
     writer.SetEnabled(false);
     Send(sp.b, "z");
+    // Started from a handler that the other loop dispatched: it keeps to that loop too.
+    late.SetEnabled(true);
   };
   loop.WatchFd(sp.a, kFdRead, [&](short) {
     Drain(sp.a);
@@ -252,6 +256,7 @@ TEST_F(QtLoopTest, TimersSocketsAndPostsKeepGoingUnderAForeignEventLoop) {
   QTimer::singleShot(200, &modal, &QEventLoop::quit);
   modal.exec();
   EXPECT_GE(ticks, 5);
+  EXPECT_GE(lateTicks, 4);
   EXPECT_TRUE(read);
   EXPECT_TRUE(posted);
 }
