@@ -3,7 +3,6 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/picture/gif_decode.h"
 #include "platform/resources/resources.h"
 #include "ui/main_form.h"
 
@@ -28,7 +27,7 @@ PicturePtr FormPicture(std::string_view name) {
 PicturePtr ResourcePicture(int id) {
   auto bytes = FindResource("GIF", id);
   if (!bytes) return nullptr;
-  std::optional<Picture> pic = DecodeGif(*bytes);
+  std::optional<Picture> pic = DecodeEmbedded(*bytes);
   return pic ? std::make_shared<const Picture>(std::move(*pic)) : nullptr;
 }
 

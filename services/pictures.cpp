@@ -9,7 +9,6 @@
 
 #include "core/client.h"
 #include "platform/errors/errors.h"
-#include "platform/picture/gif_decode.h"
 #include "platform/resources/resources.h"
 
 namespace kavo {
@@ -47,7 +46,7 @@ PicturePtr SharedResourcePicture(std::span<const std::uint8_t> bytes) {
   const std::lock_guard<std::mutex> lock(guard);
   std::weak_ptr<const Picture>& kept = shown[bytes.data()];
   if (PicturePtr picture = kept.lock()) return picture;
-  std::optional<Picture> pic = DecodeGif(bytes);
+  std::optional<Picture> pic = DecodeEmbedded(bytes);
   if (!pic) return nullptr;
   PicturePtr picture = std::make_shared<const Picture>(std::move(*pic));
   kept = picture;

@@ -13,7 +13,10 @@ namespace {
 // The picture's size from its header, or nothing (then it is decoded at once).
 std::optional<std::pair<int, int>> HeaderSize(const std::string& name) {
   const auto bytes = FindFormPicture(name);
-  return bytes ? GifScreenSize(*bytes) : std::nullopt;
+  if (!bytes) return std::nullopt;
+  const auto size = GifScreenSize(*bytes);
+  ReleaseEmbeddedPages();
+  return size;
 }
 
 }  // namespace

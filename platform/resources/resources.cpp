@@ -1,7 +1,11 @@
 #include "platform/resources/resources.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "platform/picture/gif_decode.h"
 #include "platform/resources/embedded_files.h"
@@ -56,7 +60,32 @@ std::vector<std::string_view> FormPictureNames() {
 std::optional<Picture> LoadFormPicture(std::string_view name) {
   const auto bytes = FindFormPicture(name);
   if (!bytes) return std::nullopt;
-  return DecodeGif(*bytes);
+  return DecodeEmbedded(*bytes);
+}
+
+std::optional<Picture> DecodeEmbedded(std::span<const std::uint8_t> bytes) {
+  std::optional<Picture> picture = DecodeGif(bytes);
+  ReleaseEmbeddedPages();
+  return picture;
+}
+
+void ReleaseEmbeddedPages() {
+  // From the first page to the last that holds embedded bytes: all of it is the program's read-only
+  // data, never written, so dropping any of its pages loses nothing.
+  static const auto extent = [] {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    std::uintptr_t first = UINTPTR_MAX, end = 0;
+    for (const auto files : {embedded::GifResources(), embedded::FormPictures()})
+      for (const embedded::EmbeddedFile& f : files) {
+        first = std::min(first, reinterpret_cast<std::uintptr_t>(f.bytes));
+        end = std::max(end, reinterpret_cast<std::uintptr_t>(f.bytes) + f.size);
+      }
+    if (end <= first || page == 0) return std::pair<std::uintptr_t, std::uintptr_t>{0, 0};
+    return std::pair{first & ~(page - 1), (end + page - 1) & ~(page - 1)};
+  }();
+  // Best effort: should the system refuse, the pages merely stay.
+  if (extent.second > extent.first)
+    (void)madvise(reinterpret_cast<void*>(extent.first), extent.second - extent.first, MADV_DONTNEED);
 }
 
 }  // namespace kavo

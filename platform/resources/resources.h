@@ -33,4 +33,13 @@ std::vector<std::string_view> FormPictureNames();
 // The decoded form picture (see gif_decode.h); nullopt when the name is unknown.
 std::optional<Picture> LoadFormPicture(std::string_view name);
 
+// Embedded bytes (a resource's or a form picture's) decoded, then ReleaseEmbeddedPages.
+std::optional<Picture> DecodeEmbedded(std::span<const std::uint8_t> bytes);
+
+// The pages of the program's image that hold the embedded pictures taken out of its memory; they
+// stay readable (read again from the program's file when next touched). Their bytes are read once
+// each, to decode a picture, and the first touch of a page of the program's image maps a whole run
+// of pages around it, so without this most of the pictures the program carries would stay resident.
+void ReleaseEmbeddedPages();
+
 }  // namespace kavo

@@ -1,9 +1,11 @@
 #include "platform/resources/resources.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -270,6 +272,35 @@ bool SameAsEmbedded(const std::filesystem::path& root, std::string& difference) 
 TEST(Resources, EmbeddedBytesAreTheGeneratedFiles) {
   std::string difference;
   EXPECT_TRUE(SameAsEmbedded(KAVO_ART_DIR, difference)) << difference;
+}
+
+// Whether the page holding this byte is mapped into the process now (the present bit of
+// /proc/self/pagemap, readable without privileges).
+bool Resident(const std::uint8_t* at) {
+  const int map = ::open("/proc/self/pagemap", O_RDONLY);
+  if (map < 0) return false;
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  std::uint64_t entry = 0;
+  const auto got = ::pread(map, &entry, sizeof entry, static_cast<off_t>(reinterpret_cast<std::uintptr_t>(at) / page * 8));
+  ::close(map);
+  return got == static_cast<ssize_t>(sizeof entry) && (entry >> 63) != 0;
+}
+
+// Decoding hands the embedded pages back, the first picture's and the last's alike, and they stay
+// readable: the next decode gives the same picture.
+TEST(Resources, DecodingHandsTheEmbeddedPagesBackAndTheyStayReadable) {
+  for (const auto bytes : {*FindResource("GIF", 1), *FindFormPicture("rule.Picture")}) {
+    volatile std::uint8_t touch = bytes.back();
+    (void)touch;
+    ASSERT_TRUE(Resident(&bytes.back()));
+    const std::optional<Picture> first = DecodeEmbedded(bytes);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(Resident(&bytes.back()));
+    EXPECT_FALSE(Resident(bytes.data()));
+    const std::optional<Picture> again = DecodeEmbedded(bytes);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->pixels(), first->pixels());
+  }
 }
 
 // Two fresh runs of the generator give the same bytes as each other and as the build's own run.
