@@ -218,8 +218,7 @@ std::unique_ptr<Buffer> OpenAlDevice::CreateBufferFromFile(const std::string& pa
   Al().alGenBuffers(1, &buffer);
   if (Al().alGetError() != AL_NO_ERROR) return nullptr;
   const ALenum format = wave->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-  Al().alBufferData(buffer, format, wave->samples.data(), static_cast<ALsizei>(bytes),
-               wave->rate);
+  Al().alBufferData(buffer, format, wave->samples.data(), static_cast<ALsizei>(bytes), wave->rate);
   if (Al().alGetError() != AL_NO_ERROR) {
     Al().alDeleteBuffers(1, &buffer);
     return nullptr;

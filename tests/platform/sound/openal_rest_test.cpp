@@ -33,7 +33,8 @@ long WakeUpsOver(std::chrono::milliseconds span) {
       std::string key;
       long value = 0;
       while (status >> key)
-        if ((key == "voluntary_ctxt_switches:" || key == "nonvoluntary_ctxt_switches:") && status >> value) sum += value;
+        if ((key == "voluntary_ctxt_switches:" || key == "nonvoluntary_ctxt_switches:") && status >> value)
+          sum += value;
     }
     return sum;
   };
