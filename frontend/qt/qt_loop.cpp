@@ -1,6 +1,8 @@
 #include "frontend/qt/qt_loop.h"
 
 #include <poll.h>
+#include <sys/epoll.h>
+#include <unistd.h>
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -10,8 +12,10 @@
 #include <QTimer>
 #include <QTimerEvent>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <ctime>
+#include <stdexcept>
 #include <utility>
 
 namespace kavo::qt {
@@ -53,14 +57,18 @@ QtLoop::QtLoop()
   scheduleId_ = dispatcher_->registerTimer(86'400'000, kScheduleTimerType, scheduleHost_.get());
   dispatcher_->unregisterTimer(scheduleId_);
   QObject::connect(dispatcher_, &QAbstractEventDispatcher::aboutToBlock, scheduleHost_.get(), [this] { SyncSchedule(); });
+  epollFd_ = ::epoll_create1(EPOLL_CLOEXEC);
+  if (epollFd_ < 0) throw std::runtime_error("epoll_create1 failed");
+  epollNotifier_ = std::make_unique<QSocketNotifier>(epollFd_, QSocketNotifier::Read);
+  QObject::connect(epollNotifier_.get(), &QSocketNotifier::activated, [this] { DescriptorsReady(); });
 }
 
 QtLoop::~QtLoop() {
   if (armed_) dispatcher_->unregisterTimer(scheduleId_);
   armed_ = false;
   scheduleHost_.reset();
-  notifiers_.clear();
-  retired_.clear();
+  epollNotifier_.reset();
+  if (epollFd_ >= 0) ::close(epollFd_);
 }
 
 std::int64_t QtLoop::MonoMs() const { return RealMonotonicMs() - start_; }
@@ -152,33 +160,54 @@ void QtLoop::OnPosted() {
 }
 
 void QtLoop::OnWatchesChanged() {
-  const auto& watches = this->watches();
-  for (auto it = notifiers_.begin(); it != notifiers_.end();) {
-    auto w = watches.find(it->first);
-    if (w == watches.end() || w->second.fd != it->second.fd) {
-      Retire(std::move(it->second.read));
-      Retire(std::move(it->second.write));
-      it = notifiers_.erase(it);
-    } else {
-      ++it;
+  if (epollFd_ < 0) return;
+  // What each descriptor should be registered for: the directions of all its watches.
+  for (auto& [fd, r] : registered_) r.wanted = 0, r.wantedNewest = 0;
+  for (const auto& [id, watch] : watches()) {
+    const std::uint32_t events =
+        ((watch.events & kFdRead) ? EPOLLIN : 0u) | ((watch.events & kFdWrite) ? EPOLLOUT : 0u);
+    if (events == 0) continue;  // muted: not even a hang-up is reported
+    Registered& r = registered_[watch.fd];
+    r.wanted |= events;
+    r.wantedNewest = std::max(r.wantedNewest, id);
+  }
+  for (auto it = registered_.begin(); it != registered_.end();) {
+    const int fd = it->first;
+    Registered& r = it->second;
+    if (r.wanted == 0) {
+      // A descriptor closed before it was unwatched has left the set by itself.
+      if (r.events != 0) ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);
+      it = registered_.erase(it);
+      continue;
     }
+    if (r.wanted != r.events || r.wantedNewest != r.newestWatch) {
+      epoll_event e{};
+      e.events = r.wanted;
+      e.data.fd = fd;
+      // Registered before: changed; or gone with its closed file, when the number now names another.
+      if (r.events == 0 || ::epoll_ctl(epollFd_, EPOLL_CTL_MOD, fd, &e) != 0)
+        if (::epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &e) != 0 && errno == EEXIST)
+          ::epoll_ctl(epollFd_, EPOLL_CTL_MOD, fd, &e);
+      r.events = r.wanted;
+      r.newestWatch = r.wantedNewest;
+    }
+    ++it;
   }
-  for (const auto& [id, watch] : watches) {
-    Notifiers& n = notifiers_[id];
-    n.fd = watch.fd;
-    n.events = watch.events;
-    const int watchId = id;
-    auto sync = [&](std::unique_ptr<QSocketNotifier>& slot, QSocketNotifier::Type type, bool wanted) {
-      if (wanted && !slot) {
-        slot = std::make_unique<QSocketNotifier>(watch.fd, type);
-        QObject::connect(slot.get(), &QSocketNotifier::activated, [this, watchId] { NotifierFired(watchId); });
-      }
-      if (slot) slot->setEnabled(wanted);
-    };
-    sync(n.read, QSocketNotifier::Read, (watch.events & kFdRead) != 0);
-    sync(n.write, QSocketNotifier::Write, (watch.events & kFdWrite) != 0);
-  }
-  DropRetired();
+}
+
+void QtLoop::DescriptorsReady() {
+  std::array<epoll_event, 16> ready{};
+  const int n = ::epoll_wait(epollFd_, ready.data(), static_cast<int>(ready.size()), 0);
+  if (n <= 0) return;
+  // The watches of the ready descriptors, taken before any handler runs: a handler may watch and
+  // unwatch, and pump the loop again. Ones left over are still ready at the next turn.
+  std::array<int, 32> ids{};
+  std::size_t count = 0;
+  for (int i = 0; i < n; ++i)
+    for (const auto& [id, watch] : watches())
+      if (watch.fd == ready[static_cast<std::size_t>(i)].data.fd && watch.events != 0 && count < ids.size())
+        ids[count++] = id;
+  for (std::size_t i = 0; i < count; ++i) NotifierFired(ids[i]);
 }
 
 void QtLoop::NotifierFired(int watchId) {
@@ -186,25 +215,7 @@ void QtLoop::NotifierFired(int watchId) {
   if (it == watches().end() || it->second.events == 0) return;
   pollfd p{it->second.fd, it->second.events, 0};
   if (::poll(&p, 1, 0) <= 0 || p.revents == 0) return;
-  struct Depth {
-    QtLoop& loop;
-    explicit Depth(QtLoop& l) : loop(l) { ++loop.notifierDepth_; }
-    ~Depth() {
-      --loop.notifierDepth_;
-      loop.DropRetired();
-    }
-  } depth(*this);
   CallFromQt([&] { DispatchFd(watchId, p.revents); });
-}
-
-void QtLoop::Retire(std::unique_ptr<QSocketNotifier> notifier) {
-  if (!notifier) return;
-  notifier->setEnabled(false);
-  retired_.push_back(std::move(notifier));
-}
-
-void QtLoop::DropRetired() {
-  if (notifierDepth_ == 0) retired_.clear();
 }
 
 }  // namespace kavo::qt

@@ -1,9 +1,9 @@
 // The loop driven by Qt's event dispatcher, so the real windows and the system's timers, sockets and
 // posted tasks share one thread and one wait. The schedule lives in kavo::Loop; this driver only
-// mirrors it into Qt: one timer of the event dispatcher's armed at the next due timer, one
-// QSocketNotifier per watched direction of a descriptor, and a queued wake-up for posted tasks. Those
-// Qt objects also dispatch when some other event loop runs (a modal message box), as the system's
-// timers and sockets keep going under a message box on Windows.
+// mirrors it into Qt: one timer of the event dispatcher's armed at the next due timer, one epoll
+// set holding the watched descriptors with one QSocketNotifier on it, and a queued wake-up for posted
+// tasks. Those Qt objects also dispatch when some other event loop runs (a modal message box), as the
+// system's timers and sockets keep going under a message box on Windows.
 #pragma once
 
 #include <cstdint>
@@ -46,19 +46,19 @@ class QtLoop : public Loop {
   void OnPosted() override;
 
  private:
-  struct Notifiers {
-    int fd = -1;
-    short events = 0;
-    std::unique_ptr<QSocketNotifier> read;
-    std::unique_ptr<QSocketNotifier> write;
+  // A descriptor in the epoll set: the directions it is registered for, and the newest watch on
+  // it when it was (a new watch on the same number may be a new file behind a reused number).
+  struct Registered {
+    std::uint32_t events = 0;
+    int newestWatch = 0;
+    std::uint32_t wanted = 0;
+    int wantedNewest = 0;
   };
-  // A notifier fired: ask poll(2) what the descriptor really reports (hang-up and error included)
+  // The epoll set is readable: hand each ready descriptor to its watches.
+  void DescriptorsReady();
+  // A watch's descriptor is ready: ask poll(2) what it really reports (hang-up and error included)
   // and hand that to the watch's handler.
   void NotifierFired(int watchId);
-  // Notifiers of unwatched descriptors are disabled at once but destroyed only when no notifier is
-  // emitting, since a handler commonly unwatches its own descriptor.
-  void Retire(std::unique_ptr<QSocketNotifier> notifier);
-  void DropRetired();
 
   void RethrowPending();
   // Arms the dispatcher's timer at the next due timer, if the timers changed since it was armed.
@@ -79,9 +79,11 @@ class QtLoop : public Loop {
   // The loop time the schedule's timer was last armed for.
   std::int64_t armedDue_ = 0;
   std::unique_ptr<QObject> wakeContext_;
-  std::map<int, Notifiers> notifiers_;
-  std::vector<std::unique_ptr<QSocketNotifier>> retired_;
-  int notifierDepth_ = 0;
+  // The watched descriptors sit in one epoll set, so the thread's wait polls one descriptor for all
+  // of them (and the kernel keeps their wait queues from one wait to the next).
+  int epollFd_ = -1;
+  std::unique_ptr<QSocketNotifier> epollNotifier_;
+  std::map<int, Registered> registered_;
   bool wakePending_ = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include <QEventLoop>
 #include <QTimer>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -174,6 +175,28 @@ TEST_F(QtLoopTest, HandlerMayUnwatchItselfAndEventsStop) {
   EXPECT_TRUE(loop.PumpUntil([&] { return calls > 0; }, loop.MonoMs() + 1000));
   loop.PumpFor(50);
   EXPECT_EQ(calls, 1);
+}
+
+TEST_F(QtLoopTest, ADescriptorNumberReusedByANewSocketIsWatchedAnew) {
+  // Closed while still watched, then its number taken by a new socket: the new watch must see
+  // the new socket's bytes, and the old one nothing more.
+  auto first = std::make_unique<SocketPair>();
+  const int number = first->a;
+  int oldCalls = 0;
+  const int oldId = loop.WatchFd(first->a, kFdRead, [&](short) { ++oldCalls; });
+  first.reset();
+  SocketPair second;
+  if (second.a != number && second.b != number) GTEST_SKIP() << "the number was not reused";
+  const int fd = second.a == number ? second.a : second.b;
+  const int peer = fd == second.a ? second.b : second.a;
+  std::string got;
+  loop.WatchFd(fd, kFdRead, [&](short ev) {
+    if (ev & kFdRead) got += Drain(fd);
+  });
+  loop.UnwatchFd(oldId);  // after: for a moment both watches name the number
+  Send(peer, "again");
+  EXPECT_TRUE(loop.PumpUntil([&] { return got == "again"; }, loop.MonoMs() + 1000));
+  EXPECT_EQ(oldCalls, 0);
 }
 
 TEST_F(QtLoopTest, PumpUntilNestsInsideTimerAndFdHandlers) {
