@@ -26,9 +26,6 @@ int main(int argc, char** argv) {
   kavo::Process process("kavo", argc, argv);
   const std::vector<char*> arguments(argv, argv + argc);
   kavo::qt::UseOffscreenWithoutDisplay();
-  // The web engine, loaded later for the browser panes, shares its OpenGL contexts with the
-  // windows': Qt needs to know before the application exists.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("kavo"));
   // Qt has read its own arguments too; from here on nobody reads them, and the key and the proxy

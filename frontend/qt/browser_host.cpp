@@ -3,11 +3,15 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "frontend/qt/qt_loop.h"
@@ -15,7 +19,38 @@
 #include "platform/forms/form.h"
 #include "platform/process/process.h"
 
+// Qt's own: the context every OpenGL context of the process shares with (Qt makes it at the
+// application's start when asked to beforehand; the web engine needs one).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+
 namespace kavo::qt {
+
+namespace {
+
+QOpenGLContext* g_shareContext = nullptr;
+
+// The web engine hands its pages' pictures to Qt through a context shared with every other one.
+// Qt would make that context at the application's start, loading the OpenGL driver (tens of MB)
+// into every client, also one that never shows a page; it is made here instead, before the engine
+// first loads, as the engine itself once did. False when the display has no OpenGL: the engine
+// cannot run there.
+bool ShareOpenGLContexts() {
+  if (QOpenGLContext::globalShareContext()) return true;
+  auto context = std::make_unique<QOpenGLContext>();
+  context->setFormat(QSurfaceFormat::defaultFormat());
+  if (!context->create()) return false;
+  g_shareContext = context.release();
+  qt_gl_set_global_share_context(g_shareContext);
+  // Gone with the application, while the display it was made on still exists.
+  qAddPostRoutine([] {
+    qt_gl_set_global_share_context(nullptr);
+    delete g_shareContext;
+    g_shareContext = nullptr;
+  });
+  return true;
+}
+
+}  // namespace
 
 BrowserHost::BrowserHost(WindowHost& host, std::string modulePath) : host_(host), modulePath_(std::move(modulePath)) {
   host_.SetFormWatcher([this](forms::Form&) { FollowSoon(); });
@@ -45,6 +80,10 @@ bool BrowserHost::EngineReady() {
   // choose to run without it, the program does not choose for them.
   if (::geteuid() == 0 && !std::getenv("QTWEBENGINE_DISABLE_SANDBOX")) {
     whyNot_ = "running as root without QTWEBENGINE_DISABLE_SANDBOX";
+    return false;
+  }
+  if (!ShareOpenGLContexts()) {
+    whyNot_ = "no OpenGL on this display";
     return false;
   }
   // Kept loaded until the program ends: Qt WebEngine cannot be unloaded.

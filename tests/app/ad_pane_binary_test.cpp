@@ -61,6 +61,15 @@ std::vector<pid_t> MarkedProcesses(const std::string& mark) {
   return found;
 }
 
+// Whether the process has an OpenGL driver loaded (Mesa's drivers and the LLVM they compile with).
+bool OpenGlDriverLoaded(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+  const std::string maps((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* name : {"_dri.so", "libgallium", "libLLVM"})
+    if (maps.find(name) != std::string::npos) return true;
+  return false;
+}
+
 bool Fetched(const peers::HttpPeer& http, const std::string& path) {
   const auto asked = http.Requests();
   return std::find(asked.begin(), asked.end(), path) != asked.end();
@@ -97,11 +106,11 @@ class AdPaneBinary : public testing::BinaryTest {
                                                                              {"KAVO_TEST_MARK", mark}});
   }
 
-  // Logged in, with the banner's address in the answer.
-  void Accepted(ChildProcess& client) {
+  // Logged in, with the banner's address in the answer (none: no page).
+  void Accepted(ChildProcess& client, bool withBanner = true) {
     ASSERT_EQ(server.WaitForRecords(1, kLimit).size(), 1u) << client.Stderr();
     ASSERT_TRUE(lobby->WaitForLine(kStatus, nullptr, kLimitMs)) << client.Stderr();
-    server.Send(LoginAnswer(1, http.Url("/ad.html")));
+    server.Send(LoginAnswer(1, withBanner ? http.Url("/ad.html") : std::string()));
     ASSERT_TRUE(lobby->WaitForLine(kStatus, nullptr, kLimitMs)) << client.Stderr();
   }
 
@@ -125,6 +134,7 @@ TEST_F(AdPaneBinary, OnADisplayThePageAndItsPictureAreFetchedAndNoEngineProcessO
   EXPECT_TRUE(Fetched(http, "/ad.html")) << client.Stderr();
   EXPECT_TRUE(Fetched(http, "/bird.gif")) << client.Stderr();
   EXPECT_GT(MarkedProcesses(mark).size(), 1u) << "the engine's processes were not found";
+  EXPECT_TRUE(OpenGlDriverLoaded(client.Pid())) << "the engine draws with OpenGL";
 
   // A refused login ends the client at once; its engine's processes go with it.
   server.Send(LoginAnswer(2));
@@ -135,6 +145,17 @@ TEST_F(AdPaneBinary, OnADisplayThePageAndItsPictureAreFetchedAndNoEngineProcessO
     left = MarkedProcesses(mark);
   }
   EXPECT_TRUE(left.empty()) << left.size() << " processes of the engine outlived the client";
+}
+
+TEST_F(AdPaneBinary, OnADisplayWithoutAPageNoOpenGLDriverIsLoaded) {
+  testing::Xvfb xvfb;
+  if (xvfb.Display().empty()) GTEST_SKIP() << xvfb.Why();
+  auto client = StartOnDisplay(xvfb.Display(), ::geteuid() == 0 ? "1" : "");
+  Accepted(*client, false);
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(client->Running()) << client->Stderr();
+  EXPECT_TRUE(http.Requests().empty());
+  EXPECT_FALSE(OpenGlDriverLoaded(client->Pid()));
 }
 
 TEST_F(AdPaneBinary, AsRootWithoutTheSandboxVariableNothingIsFetchedAndTheClientRuns) {
