@@ -10,32 +10,16 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-namespace {
-
-long long StartTicks() {
-  FILE* f = std::fopen("/proc/self/stat", "r");
-  if (!f) return -1;
-  char buf[1024] = {};
-  const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
-  std::fclose(f);
-  buf[n] = 0;
-  // Field 22 (starttime), counted from the parenthesis that ends the command's name.
-  const char* p = std::strrchr(buf, ')');
-  for (int field = 2; p && field < 22; ++field) p = std::strchr(p + 1, ' ');
-  return p ? std::atoll(p + 1) : -1;
-}
-
-}  // namespace
+#include "frontend/qt/first_paint.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr, "usage: kavo_exec_clock <note-file> <program> [argument...]\n");
     return 2;
   }
-  const long long ticks = StartTicks();
+  const long long ticks = kavo::qt::ProcessStartTicks();
   FILE* note = std::fopen(argv[1], "w");
   if (ticks < 0 || !note) {
     std::fprintf(stderr, "kavo_exec_clock: cannot note the start: %s\n", std::strerror(errno));

@@ -6,6 +6,10 @@
 
 namespace kavo::qt {
 
+// The kernel's start time of this process, in clock ticks since boot (/proc/self/stat); -1 when
+// it cannot be read. An exec keeps it.
+long long ProcessStartTicks();
+
 // Milliseconds since the kernel started this process (its start time in /proc/self/stat).
 double MsSinceProcessStart();
 
