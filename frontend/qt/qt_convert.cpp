@@ -46,7 +46,10 @@ QImage ToPaintableQImage(const Picture& picture) {
   if (picture.empty()) return {};
   // Straight and premultiplied are the same words where every pixel is opaque or all zero, as
   // decoded GIFs are (their clear pixels are zero): then the picture's own memory is the image.
-  const bool asIs = std::all_of(picture.pixels().begin(), picture.pixels().end(),
+  // Only a picture nobody vouched for is looked at pixel by pixel (a window-sized one takes a
+  // good part of a millisecond).
+  const bool asIs = picture.OpaqueOrClear() ||
+                    std::all_of(picture.pixels().begin(), picture.pixels().end(),
                                 [](const Rgba& p) { return p.a == 255 || p == Rgba{}; });
   if (!asIs) return ToQImage(picture);
   return QImage(reinterpret_cast<const uchar*>(picture.pixels().data()), picture.width(), picture.height(),

@@ -173,6 +173,8 @@ Picture Compose(const IndexedImage& image) {
     Rgba* to = &picture.at(image.left, image.top + y);
     for (int x = 0; x < image.width; ++x) to[x] = colour[from[x]];
   }
+  // Every table colour is opaque, and the transparent one wholly clear.
+  picture.NoteOpaqueOrClear();
   return picture;
 }
 

@@ -30,10 +30,24 @@ class Picture {
   int height() const { return height_; }
   bool empty() const { return width_ == 0 || height_ == 0; }
 
-  Rgba& at(int x, int y) { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+  // Writing pixels forgets OpaqueOrClear.
+  Rgba& at(int x, int y) {
+    opaqueOrClear_ = false;
+    return pixels_[static_cast<std::size_t>(y) * width_ + x];
+  }
   const Rgba& at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
   const std::vector<Rgba>& pixels() const { return pixels_; }
-  std::vector<Rgba>& pixels() { return pixels_; }
+  std::vector<Rgba>& pixels() {
+    opaqueOrClear_ = false;
+    return pixels_;
+  }
+
+  // Known to hold only opaque pixels and wholly clear ones (all four bytes zero), as a new
+  // picture of such a fill or a decoded GIF does: a painter can then take its pixels as they are,
+  // premultiplied, without looking at each. False says only that nobody vouched for it.
+  bool OpaqueOrClear() const { return opaqueOrClear_; }
+  // For the maker of a picture that wrote only such pixels into it (the GIF decoder).
+  void NoteOpaqueOrClear() { opaqueOrClear_ = true; }
 
   // Where a picture used as a mouse cursor points (a cursor file carries it); the top left
   // otherwise.
@@ -49,6 +63,7 @@ class Picture {
   int height_ = 0;
   int hotSpotX_ = 0;
   int hotSpotY_ = 0;
+  bool opaqueOrClear_ = true;
   std::vector<Rgba> pixels_;
 };
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kavo {
@@ -136,6 +137,23 @@ TEST(GifDecode, HandMadeGifKeepsColoursAndTransparency) {
   EXPECT_EQ(picture->at(0, 1), (Rgba{0, 0, 255, 255}));
   EXPECT_EQ(picture->at(1, 1).a, 0);
   EXPECT_EQ(picture->at(2, 1), (Rgba{255, 0, 0, 255}));
+}
+
+// Painters take such a picture's pixels as they are; any write, whatever it writes, withdraws that.
+TEST(GifDecode, ADecodedPictureIsVouchedOpaqueOrClearUntilItsPixelsAreWritten) {
+  for (const Bytes& gif : {HandMadeGif(), EncodeGif(8, 5, {Gradient(3, 2)})}) {
+    auto picture = DecodeGif(gif);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_TRUE(std::as_const(*picture).OpaqueOrClear());
+    picture->at(0, 0) = Rgba{10, 20, 30, 128};
+    EXPECT_FALSE(picture->OpaqueOrClear());
+  }
+  Picture fresh(2, 2, Rgba{1, 2, 3, 255});
+  EXPECT_TRUE(fresh.OpaqueOrClear());
+  fresh.pixels()[3] = Rgba{1, 2, 3, 0};
+  EXPECT_FALSE(fresh.OpaqueOrClear());
+  EXPECT_FALSE(Picture(2, 2, Rgba{1, 2, 3, 0}).OpaqueOrClear()) << "a clear pixel that keeps a colour";
+  EXPECT_FALSE(Picture(2, 2, Rgba{1, 2, 3, 128}).OpaqueOrClear());
 }
 
 TEST(GifDecode, WithoutControlExtensionEveryIndexIsOpaque) {
