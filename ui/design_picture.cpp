@@ -14,9 +14,8 @@ namespace {
 std::optional<std::pair<int, int>> HeaderSize(const std::string& name) {
   const auto bytes = FindFormPicture(name);
   if (!bytes) return std::nullopt;
-  const auto size = GifScreenSize(*bytes);
-  ReleaseEmbeddedPages();
-  return size;
+  const EmbeddedReading reading;
+  return GifScreenSize(*bytes);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdint>
 
@@ -23,6 +24,9 @@ bool IsGifType(std::string_view type) {
 std::span<const std::uint8_t> BytesOf(const embedded::EmbeddedFile& file) {
   return {reinterpret_cast<const std::uint8_t*>(file.bytes), file.size};
 }
+
+// Readings of embedded bytes going on now, on every thread.
+std::atomic<int> readings{0};
 
 }  // namespace
 
@@ -64,9 +68,16 @@ std::optional<Picture> LoadFormPicture(std::string_view name) {
 }
 
 std::optional<Picture> DecodeEmbedded(std::span<const std::uint8_t> bytes) {
-  std::optional<Picture> picture = DecodeGif(bytes);
-  ReleaseEmbeddedPages();
-  return picture;
+  const EmbeddedReading reading;
+  return DecodeGif(bytes);
+}
+
+EmbeddedReading::EmbeddedReading() { readings.fetch_add(1, std::memory_order_relaxed); }
+
+EmbeddedReading::~EmbeddedReading() {
+  // A reading that starts just as the last one ends may lose its pages under it: it reads them in
+  // again, and nothing else comes of it.
+  if (readings.fetch_sub(1, std::memory_order_relaxed) == 1) ReleaseEmbeddedPages();
 }
 
 void ReleaseEmbeddedPages() {

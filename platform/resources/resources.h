@@ -33,8 +33,20 @@ std::vector<std::string_view> FormPictureNames();
 // The decoded form picture (see gif_decode.h); nullopt when the name is unknown.
 std::optional<Picture> LoadFormPicture(std::string_view name);
 
-// Embedded bytes (a resource's or a form picture's) decoded, then ReleaseEmbeddedPages.
+// Embedded bytes (a resource's or a form picture's) decoded, as an EmbeddedReading.
 std::optional<Picture> DecodeEmbedded(std::span<const std::uint8_t> bytes);
+
+// Held while embedded bytes are read (a picture decoded, a header looked at). When the last of the
+// readings going on, on any thread, ends, the pages go back (ReleaseEmbeddedPages): handing them
+// back under another reading, say a window-sized picture decoded on a thread of its own, would only
+// make that one read its pages in again, and again at every small picture decoded beside it.
+class EmbeddedReading {
+ public:
+  EmbeddedReading();
+  ~EmbeddedReading();
+  EmbeddedReading(const EmbeddedReading&) = delete;
+  EmbeddedReading& operator=(const EmbeddedReading&) = delete;
+};
 
 // The pages of the program's image that hold the embedded pictures taken out of its memory; they
 // stay readable (read again from the program's file when next touched). Their bytes are read once

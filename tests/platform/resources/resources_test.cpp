@@ -304,6 +304,23 @@ TEST(Resources, DecodingHandsTheEmbeddedPagesBackAndTheyStayReadable) {
   }
 }
 
+// A decode beside another reading (a window's picture decoding on its own thread) leaves the pages
+// mapped, so the other does not read them in again; the last reading to end hands them back.
+TEST(Resources, OnlyTheLastReadingToEndHandsTheEmbeddedPagesBack) {
+  const auto bytes = *FindFormPicture("rule.Picture");
+  volatile std::uint8_t touch = bytes.back();
+  (void)touch;
+  if (!Resident(&bytes.back())) GTEST_SKIP() << "no present bits in /proc/self/pagemap here";
+  {
+    const EmbeddedReading beside;
+    ASSERT_TRUE(DecodeEmbedded(bytes));
+    EXPECT_TRUE(Resident(&bytes.back()));
+    EXPECT_TRUE(Resident(bytes.data()));
+  }
+  EXPECT_FALSE(Resident(&bytes.back()));
+  EXPECT_FALSE(Resident(bytes.data()));
+}
+
 // Two fresh runs of the generator give the same bytes as each other and as the build's own run.
 TEST(Resources, GeneratorIsDeterministic) {
   const auto base = std::filesystem::temp_directory_path() / ("kavo-artgen-" + std::to_string(::getpid()));
