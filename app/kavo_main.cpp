@@ -18,10 +18,12 @@
 #include "platform/process/process.h"
 #include "platform/sound/openal_device.h"
 #include "platform/winmsg/bus.h"
+#include "ui/main_form.h"
 
 int main(int argc, char** argv) {
   // Read beside the application's and the window's making, before the window's first text.
   kavo::qt::ReadFontConfigurationAhead();
+  kavo::MainForm::DecodePicturesAhead();
   // The command line is taken before Qt removes the arguments it understands from argv.
   kavo::Process process("kavo", argc, argv);
   const std::vector<char*> arguments(argv, argv + argc);

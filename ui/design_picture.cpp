@@ -34,6 +34,9 @@ void SetDesignPictureOnDemand(forms::Container& holder, const std::string& name)
 void SetDesignPictureInBackground(forms::Container& holder, const std::string& name) {
   const auto size = HeaderSize(name);
   if (!size) return holder.SetPicture(DesignPicture(name));
+  // Already on its way from the program's start: taken when first asked for.
+  if (const auto bytes = FindFormPicture(name); bytes && DecodingAhead(*bytes))
+    return holder.SetPictureOnDemand(size->first, size->second, [name] { return DesignPicture(name); });
   std::shared_future<PicturePtr> decoded;
   try {
     decoded = std::async(std::launch::async, [name] { return DesignPicture(name); }).share();

@@ -23,6 +23,9 @@ class MainForm : public forms::Form {
  public:
   MainForm(forms::Desktop& desktop, Client& client);
   ~MainForm() override;
+  // Starts decoding the pictures the window decodes as it is made, on threads, from the program's
+  // start (before the application and the window are made): the making then finds them decoded.
+  static void DecodePicturesAhead();
 
   Client& client() const { return *client_; }
 

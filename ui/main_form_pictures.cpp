@@ -1,7 +1,10 @@
 // The table window's design pictures come from the pictures embedded in the program, by the name
 // of the control that holds them.
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/resources/resources.h"
 #include "ui/design_picture.h"
@@ -24,6 +27,23 @@ PicturePtr CursorPicture() {
 }
 
 }  // namespace
+
+void MainForm::DecodePicturesAhead() {
+  const auto form = [](std::string_view control) { return FindFormPicture("MainForm." + std::string(control)); };
+  const auto resource = [](int id) { return FindResource("GIF", id); };
+  // The table itself alone, beside the rest: the largest, and first shown by the first paint.
+  if (const auto table = form("Pic1")) DecodeEmbeddedAhead({*table});
+  // In the order the making asks for them: LoadDesignPictures, then ApplyTableDesign (the tests
+  // watch that each is asked for).
+  std::vector<std::span<const std::uint8_t>> rest;
+  for (const auto& bytes :
+       {form("Icon"), form("MouseIcon"), form("Skin"), form("imgDilan"), form("imgDinglan"), form("ImgShuffle"),
+        form("ImgClose_1"), form("ImgMin_1"), form("ImgClose_2"), form("ImgMin_2"), form("ImgClose_3"),
+        form("ImgMin_3"), resource(506), resource(507), form("imgLocation"), resource(450), form("imgYqkuang"),
+        form("Time_Img"), form("imgBeishu"), form("Bird"), form("Imgwealth")})
+    if (bytes) rest.push_back(*bytes);
+  DecodeEmbeddedAhead(rest);
+}
 
 void MainForm::LoadDesignPictures() {
   SetIcon(FormPicture("Icon"));

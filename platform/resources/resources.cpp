@@ -7,6 +7,12 @@
 #include <atomic>
 #include <cctype>
 #include <cstdint>
+#include <future>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/picture/gif_decode.h"
 #include "platform/resources/embedded_files.h"
@@ -27,6 +33,28 @@ std::span<const std::uint8_t> BytesOf(const embedded::EmbeddedFile& file) {
 
 // Readings of embedded bytes going on now, on every thread.
 std::atomic<int> readings{0};
+
+std::optional<Picture> DecodeNow(std::span<const std::uint8_t> bytes) {
+  const EmbeddedReading reading;
+  return DecodeGif(bytes);
+}
+
+// The pictures decoded ahead, by the address of their bytes, until they are handed out, and the
+// threads decoding them (joined at the program's end).
+struct Ahead {
+  std::mutex lock;
+  std::unordered_map<const std::uint8_t*, std::future<std::optional<Picture>>> pictures;
+  std::vector<std::thread> threads;
+  std::atomic<bool> any{false};
+  ~Ahead() {
+    for (std::thread& t : threads) t.join();
+  }
+};
+
+Ahead& TheAhead() {
+  static Ahead ahead;
+  return ahead;
+}
 
 }  // namespace
 
@@ -68,8 +96,58 @@ std::optional<Picture> LoadFormPicture(std::string_view name) {
 }
 
 std::optional<Picture> DecodeEmbedded(std::span<const std::uint8_t> bytes) {
-  const EmbeddedReading reading;
-  return DecodeGif(bytes);
+  Ahead& ahead = TheAhead();
+  if (ahead.any.load(std::memory_order_acquire)) {
+    std::future<std::optional<Picture>> decoded;
+    {
+      const std::lock_guard<std::mutex> hold(ahead.lock);
+      const auto it = ahead.pictures.find(bytes.data());
+      if (it != ahead.pictures.end()) {
+        decoded = std::move(it->second);
+        ahead.pictures.erase(it);
+      }
+    }
+    if (decoded.valid()) return decoded.get();
+  }
+  return DecodeNow(bytes);
+}
+
+void DecodeEmbeddedAhead(const std::vector<std::span<const std::uint8_t>>& pictures) {
+  std::vector<std::pair<std::span<const std::uint8_t>, std::promise<std::optional<Picture>>>> work;
+  for (const auto bytes : pictures) work.emplace_back(bytes, std::promise<std::optional<Picture>>());
+  Ahead& ahead = TheAhead();
+  const std::lock_guard<std::mutex> hold(ahead.lock);
+  std::vector<std::pair<const std::uint8_t*, std::future<std::optional<Picture>>>> futures;
+  for (auto& [bytes, promise] : work) futures.emplace_back(bytes.data(), promise.get_future());
+  try {
+    ahead.threads.emplace_back([work = std::move(work)]() mutable {
+      for (auto& [bytes, promise] : work) {
+        try {
+          promise.set_value(DecodeNow(bytes));
+        } catch (...) {
+          // Handed to the one who asks for the picture, as decoding it there would have thrown.
+          promise.set_exception(std::current_exception());
+        }
+      }
+    });
+  } catch (const std::system_error&) {
+    return;  // no thread to be had: each is decoded when asked for, as without this
+  }
+  for (auto& [at, future] : futures) ahead.pictures.emplace(at, std::move(future));
+  ahead.any.store(true, std::memory_order_release);
+}
+
+bool DecodingAhead(std::span<const std::uint8_t> bytes) {
+  Ahead& ahead = TheAhead();
+  if (!ahead.any.load(std::memory_order_acquire)) return false;
+  const std::lock_guard<std::mutex> hold(ahead.lock);
+  return ahead.pictures.count(bytes.data()) != 0;
+}
+
+std::size_t EmbeddedAheadNotTaken() {
+  Ahead& ahead = TheAhead();
+  const std::lock_guard<std::mutex> hold(ahead.lock);
+  return ahead.pictures.size();
 }
 
 EmbeddedReading::EmbeddedReading() { readings.fetch_add(1, std::memory_order_relaxed); }

@@ -33,8 +33,20 @@ std::vector<std::string_view> FormPictureNames();
 // The decoded form picture (see gif_decode.h); nullopt when the name is unknown.
 std::optional<Picture> LoadFormPicture(std::string_view name);
 
-// Embedded bytes (a resource's or a form picture's) decoded, as an EmbeddedReading.
+// Embedded bytes (a resource's or a form picture's) decoded, as an EmbeddedReading; or handed out
+// by DecodeEmbeddedAhead.
 std::optional<Picture> DecodeEmbedded(std::span<const std::uint8_t> bytes);
+
+// Starts decoding these embedded pictures (bytes from FindResource or FindFormPicture) on a thread
+// of its own, one after another in this order. DecodeEmbedded hands each out the first time it is
+// asked for it, once decoded, instead of decoding it there; asked for again, it is decoded again.
+// For the pictures a window shows as it opens: decoded from the program's start while the program
+// makes its application and window. Without a thread to be had, nothing changes.
+void DecodeEmbeddedAhead(const std::vector<std::span<const std::uint8_t>>& pictures);
+// Whether DecodeEmbedded would hand this picture out from such a thread.
+bool DecodingAhead(std::span<const std::uint8_t> bytes);
+// How many pictures decoded ahead nobody asked for yet.
+std::size_t EmbeddedAheadNotTaken();
 
 // Held while embedded bytes are read (a picture decoded, a header looked at). When the last of the
 // readings going on, on any thread, ends, the pages go back (ReleaseEmbeddedPages): handing them
