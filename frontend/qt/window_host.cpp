@@ -1,5 +1,6 @@
 #include "frontend/qt/window_host.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -87,7 +88,8 @@ bool UseOffscreenWithoutDisplay() {
   return ::setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0;
 }
 
-WindowHost::WindowHost(forms::Desktop& desktop, QtLoop& loop) : desktop_(desktop), loop_(loop) {
+WindowHost::WindowHost(forms::Desktop& desktop, QtLoop& loop)
+    : desktop_(desktop), loop_(loop), caretBlinkMs_(kCaretBlinkMs) {
   offscreen_ = QGuiApplication::platformName() == QLatin1String("offscreen");
   if (!offscreen_) {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -98,13 +100,12 @@ WindowHost::WindowHost(forms::Desktop& desktop, QtLoop& loop) : desktop_(desktop
       desktop_.SetScreen(m);
     }
   }
-  caretBlink_.setInterval(kCaretBlinkMs);
-  QObject::connect(&caretBlink_, &QTimer::timeout, [this] {
-    caretOn_ = !caretOn_;
-    if (++caretToggles_ >= kCaretTogglesBeforeRest && caretOn_) caretBlink_.stop();
-    // Only the text box with the caret is painted again, not the window around it.
-    if (forms::Control* c = desktop_.ActiveControl()) FormAreaDirtied(c->Parent(), c->VisibleRectPx());
-  });
+  caretBlink_.setSingleShot(true);
+  QObject::connect(&caretBlink_, &QTimer::timeout, [this] { BlinkIfDue(true); });
+  // The thread wakes anyway (a table's tick, twenty times a second): a blink nearly due is taken
+  // along before it waits again, so the caret costs no wake of its own.
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &caretBlink_, [this] { BlinkIfDue(false); });
   desktop_.SetFrontEnd(this);
   for (forms::Form* f : desktop_.Forms()) MakeWindow(*f);
 }
@@ -279,10 +280,30 @@ void WindowHost::RestartCaret() {
   caretOn_ = true;
   caretToggles_ = 0;
   const forms::Control* focused = desktop_.ActiveControl();
-  if (focused && focused->Kind() == forms::ControlKind::TextBox)
-    caretBlink_.start();
-  else
+  caretBlinking_ = focused && focused->Kind() == forms::ControlKind::TextBox;
+  if (caretBlinking_) {
+    caretToggled_.start();
+    caretBlink_.start(caretBlinkMs_);
+  } else {
     caretBlink_.stop();
+  }
+}
+
+void WindowHost::BlinkIfDue(bool timerFired) {
+  if (!caretBlinking_) return;
+  // Up to a tenth of the blink early: a table's 50 ms tick always falls in that span.
+  if (!timerFired && caretToggled_.elapsed() < caretBlinkMs_ - caretBlinkMs_ / 10) return;
+  caretOn_ = !caretOn_;
+  caretToggled_.start();
+  if (++caretToggles_ >= kCaretTogglesBeforeRest && caretOn_) {
+    caretBlinking_ = false;
+    caretBlink_.stop();
+  } else {
+    // Wakes the thread for the next blink only if nothing else does before.
+    caretBlink_.start(caretBlinkMs_);
+  }
+  // Only the text box with the caret is painted again, not the window around it.
+  if (forms::Control* c = desktop_.ActiveControl()) FormAreaDirtied(c->Parent(), c->VisibleRectPx());
 }
 
 }  // namespace kavo::qt

@@ -81,10 +81,10 @@ class WindowHost : public forms::FrontEnd {
   // activation the layer asked for itself.
   void WindowActivated(forms::Form& form);
   bool CaretOn() const { return caretOn_; }
-  bool CaretBlinking() const { return caretBlink_.isActive(); }
+  bool CaretBlinking() const { return caretBlinking_; }
   // The blink's half period (the desktop's 530 ms unless a test wants it quicker); it rests after
   // as many blinks either way.
-  void SetCaretBlinkMs(int ms) { caretBlink_.setInterval(ms); }
+  void SetCaretBlinkMs(int ms) { caretBlinkMs_ = ms; }
   // Typing or a click shows the caret at once and sets it blinking again (in a focused text box).
   void RestartCaret();
 
@@ -99,7 +99,13 @@ class WindowHost : public forms::FrontEnd {
   // The form the layer last asked to activate, and when.
   const forms::Form* expectActivation_ = nullptr;
   QElapsedTimer expectSince_;
+  // Blinks when due at a wake of the thread, or when this timer wakes it (nothing else did).
+  void BlinkIfDue(bool timerFired);
+
   QTimer caretBlink_;
+  QElapsedTimer caretToggled_;
+  int caretBlinkMs_;
+  bool caretBlinking_ = false;
   bool caretOn_ = true;
   std::function<void(forms::Form&)> formWatcher_;
   int caretToggles_ = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHelpEvent>
@@ -15,8 +16,10 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontend/qt/form_window.h"
@@ -466,6 +469,31 @@ TEST_F(WindowHostTest, TheCaretBlinksInItsTextBoxOnlyAndRestsShownUntilTheNextKe
   // Off a text box there is no caret to blink.
   Click(w, QPointF(40, 110));
   EXPECT_FALSE(host->CaretBlinking());
+}
+
+// The thread wakes twenty times a second at a table anyway: a blink nearly due is taken at such a
+// wake, before the thread waits again, instead of waking it once more a little later.
+TEST_F(WindowHostTest, ABlinkNearlyDueIsTakenAtAWakeOfTheThreadInsteadOfAWakeOfItsOwn) {
+  TestForm form(*desktop);
+  form.Show();
+  auto* w = static_cast<FormWindow*>(host->WindowOf(form));
+  host->SetCaretBlinkMs(200);
+  Click(w, QPointF(200, 160));
+  ASSERT_TRUE(host->CaretBlinking());
+  ASSERT_TRUE(loop->PumpUntil([&] { return !form.Dirty(); }, loop->MonoMs() + 2000));
+  host->RestartCaret();
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  Q_EMIT dispatcher->aboutToBlock();
+  EXPECT_TRUE(host->CaretOn()) << "a wake long before the blink is due leaves it";
+  // No event is dispatched meanwhile, so the blink's own timer cannot have fired.
+  std::this_thread::sleep_for(std::chrono::milliseconds(190));
+  const int painted = w->PaintCount();
+  Q_EMIT dispatcher->aboutToBlock();
+  EXPECT_FALSE(host->CaretOn()) << "a wake just before it takes the blink along";
+  ASSERT_TRUE(loop->PumpUntil([&] { return w->PaintCount() > painted; }, loop->MonoMs() + 2000));
+  EXPECT_EQ(w->LastPaintRegion(), QRegion(PixelsOf(form.txtChat)));
+  // With nothing else waking the thread, the blink wakes it itself.
+  ASSERT_TRUE(loop->PumpUntil([&] { return host->CaretOn(); }, loop->MonoMs() + 2000));
 }
 
 TEST_F(WindowHostTest, AModalFormRefusesInputToTheOthersWhileItPumps) {
