@@ -105,10 +105,9 @@ void PaintInside(Ctx& c, const forms::Container& box, forms::VbColor back) {
   c.p.fillRect(inside, ToQColor(back));
   DrawImageAt(c, box.Picture(), inside.topLeft());
   if (const Picture* canvas = box.Canvas()) DrawCanvas(c, *canvas, inside.topLeft());
-  for (const Control* child : box.PaintOrder()) {
-    if (!child->Visible() || !NearExposed(c, child->RectPxIn(client))) continue;
-    PaintControl(c, *child);
-  }
+  box.ForEachInPaintOrder([&](const Control& child) {
+    if (child.Visible() && NearExposed(c, child.RectPxIn(client))) PaintControl(c, child);
+  });
 }
 
 void PaintPictureBox(Ctx& c, const forms::PictureBox& box, const QRect& r) {

@@ -287,8 +287,9 @@ void FormWindow::paintEvent(QPaintEvent* event) {
   }
   form_->ClearDirty();
   // Only a whole paint tells which pictures are no longer shown. (QRegion::contains(QRect) asks
-  // whether they overlap, which any paint does.)
-  if (QRegion(rect()).subtracted(event->region()).isEmpty())
+  // whether they overlap, which any paint does; a region whose bounds leave part of the window out
+  // cannot cover it, which most paints show without a region being made.)
+  if (event->rect().contains(rect()) && QRegion(rect()).subtracted(event->region()).isEmpty())
     pictures_.Sweep();
   else
     pictures_.ForgetUnheld();

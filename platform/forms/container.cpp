@@ -92,11 +92,14 @@ void Container::Cls() {
 std::vector<Control*> Container::PaintOrder() const {
   std::vector<Control*> out;
   out.reserve(children_.size());
-  for (Control* c : children_)
-    if (!c->IsInvisibleAtRunTime() && !c->IsWindowed()) out.push_back(c);
-  for (Control* c : children_)
-    if (!c->IsInvisibleAtRunTime() && c->IsWindowed()) out.push_back(c);
+  ForEachInPaintOrder([&](Control& c) { out.push_back(&c); });
   return out;
+}
+
+void Container::ForEachInPaintOrder(const std::function<void(Control&)>& visit) const {
+  for (const bool windowed : {false, true})
+    for (Control* c : children_)
+      if (c->IsWindowed() == windowed && !c->IsInvisibleAtRunTime()) visit(*c);
 }
 
 double Container::TextWidth(std::string_view text) const {

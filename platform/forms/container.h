@@ -66,6 +66,8 @@ class Container {
   // Paint order, back to front: graphical controls (Image, Label) first, then windowed controls
   // (picture boxes, lists, text boxes, buttons, panes), each layer in z-order. Timers are left out.
   std::vector<Control*> PaintOrder() const;
+  // The same order walked in place, for a paint (which should not build a list of every control).
+  void ForEachInPaintOrder(const std::function<void(Control&)>& visit) const;
 
   // Size of text in this container's font, in its own unit.
   double TextWidth(std::string_view text) const;
