@@ -20,6 +20,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "frontend/qt/first_paint.h"
 #include "frontend/qt/form_painter.h"
@@ -249,6 +250,12 @@ const Control* FormWindow::PressedButton() const {
   const Control* c = d.CaptureControl();
   if (!IsButtonFace(c) || !c->VisibleRectPx().Contains(lastMouse_.x(), lastMouse_.y())) return nullptr;
   return c;
+}
+
+void FormWindow::PaintMarked() {
+  if (marked_.isEmpty()) return;
+  const QRegion part = std::exchange(marked_, QRegion());
+  if (isVisible()) repaint(part);
 }
 
 void FormWindow::paintEvent(QPaintEvent* event) {

@@ -40,6 +40,11 @@ class FormWindow : public QWidget {
   void Raise();
   void StartSystemMove();
 
+  // A part to paint at the end of the thread's turn, and that paint: at once, all parts marked
+  // since the last (nothing while the window is hidden: showing it paints it whole).
+  void Mark(const QRect& part) { marked_ += part; }
+  void PaintMarked();
+
   // Paints so far, and the region the last one covered (what an idle table must not cost).
   int PaintCount() const { return paintCount_; }
   const QRegion& LastPaintRegion() const { return lastPaintRegion_; }
@@ -98,6 +103,7 @@ class FormWindow : public QWidget {
   QRegion keyMask_;
   int paintCount_ = 0;
   QRegion lastPaintRegion_;
+  QRegion marked_;
 };
 
 }  // namespace kavo::qt

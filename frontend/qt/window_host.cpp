@@ -102,10 +102,18 @@ WindowHost::WindowHost(forms::Desktop& desktop, QtLoop& loop)
   }
   caretBlink_.setSingleShot(true);
   QObject::connect(&caretBlink_, &QTimer::timeout, [this] { BlinkIfDue(true); });
-  // The thread wakes anyway (a table's tick, twenty times a second): a blink nearly due is taken
-  // along before it waits again, so the caret costs no wake of its own.
-  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &caretBlink_, [this] { BlinkIfDue(false); });
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+    // The thread wakes anyway (a table's tick, twenty times a second): a blink nearly due is taken
+    // along before it waits again, so the caret costs no wake of its own.
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &caretBlink_, [this] {
+      BlinkIfDue(false);
+      PaintMarked();
+    });
+    // What the handlers of a turn changed is painted once they are done, before the thread waits:
+    // a paint request posted to the event loop would cost it another round first.
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &caretBlink_, [this] { PaintMarked(); });
+    paintAtTurnEnd_ = true;
+  }
   desktop_.SetFrontEnd(this);
   for (forms::Form* f : desktop_.Forms()) MakeWindow(*f);
 }
@@ -221,7 +229,7 @@ void WindowHost::FormAlphaChanged(forms::Form& form) {
 }
 
 void WindowHost::FormDirtied(forms::Form& form) {
-  if (FormWindow* w = Find(form)) w->update();
+  if (FormWindow* w = Find(form)) Mark(*w, w->rect());
   if (formWatcher_) formWatcher_(form);
 }
 
@@ -230,10 +238,22 @@ void WindowHost::FormAreaDirtied(forms::Form& form, const forms::RectF& area) {
   if (!w) return;
   if (formWatcher_) formWatcher_(form);
   // A colour-keyed window recomputes its mask from the whole picture.
-  if (form.ColorKey())
-    w->update();
-  else
-    w->update(QRectF(area.x, area.y, area.w, area.h).toAlignedRect());
+  Mark(*w, form.ColorKey() ? w->rect() : QRectF(area.x, area.y, area.w, area.h).toAlignedRect());
+}
+
+void WindowHost::Mark(FormWindow& w, const QRect& part) {
+  if (!paintAtTurnEnd_) {
+    w.update(part);
+    return;
+  }
+  w.Mark(part);
+  marked_ = true;
+}
+
+void WindowHost::PaintMarked() {
+  if (!marked_) return;
+  marked_ = false;
+  for (auto& [form, window] : windows_) window->PaintMarked();
 }
 
 void WindowHost::FormRaised(forms::Form& form) {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QRect>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -101,6 +102,9 @@ class WindowHost : public forms::FrontEnd {
   QElapsedTimer expectSince_;
   // Blinks when due at a wake of the thread, or when this timer wakes it (nothing else did).
   void BlinkIfDue(bool timerFired);
+  // A part of a window to paint at the end of the thread's turn; painted by PaintMarked.
+  void Mark(FormWindow& window, const QRect& part);
+  void PaintMarked();
 
   QTimer caretBlink_;
   QElapsedTimer caretToggled_;
@@ -109,6 +113,10 @@ class WindowHost : public forms::FrontEnd {
   bool caretOn_ = true;
   std::function<void(forms::Form&)> formWatcher_;
   int caretToggles_ = 0;
+  // Windows are painted when the dispatcher tells the thread is done with a turn (without one
+  // to tell, through Qt's own paint requests).
+  bool paintAtTurnEnd_ = false;
+  bool marked_ = false;
 };
 
 // Chooses Qt's offscreen platform when neither an X nor a Wayland display is named (and nobody

@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -419,6 +420,39 @@ TEST_F(WindowHostTest, AnIdleTickPaintsNothingAndAChangedLabelRepaintsOnlyWhereI
   form.SetBackColor(0xFF);
   ASSERT_TRUE(loop->PumpUntil([&] { return !form.Dirty(); }, loop->MonoMs() + 2000));
   EXPECT_EQ(w->LastPaintRegion(), QRegion(w->rect()));
+}
+
+// A turn's changes are painted as soon as its handlers are done, before the thread waits again:
+// a paint request posted to the event loop would cost the idle table another round of it first.
+TEST_F(WindowHostTest, ALabelChangedByATimerIsPaintedBeforeTheThreadWaitsAgain) {
+  TestForm form(*desktop);
+  form.Show();
+  ASSERT_TRUE(loop->PumpUntil([&] { return !form.Dirty(); }, loop->MonoMs() + 2000)) << "first paint";
+  auto* w = static_cast<FormWindow*>(host->WindowOf(form));
+  int waits = 0, waitsAtChange = -1, waitsAtPaint = -1;
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, w, [&] { ++waits; });
+  struct PaintWatch : QObject {
+    std::function<void()> seen;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) seen();
+      return false;
+    }
+  } watch;
+  watch.seen = [&] { waitsAtPaint = waits; };
+  w->installEventFilter(&watch);
+  forms::Timer tick(form, "tmrClock");
+  tick.OnTimer = [&] {
+    tick.SetEnabled(false);
+    form.lblIn.SetCaption("29");
+    waitsAtChange = waits;
+  };
+  tick.SetInterval(10);
+  tick.SetEnabled(true);
+  ASSERT_TRUE(loop->PumpUntil([&] { return waitsAtPaint >= 0; }, loop->MonoMs() + 2000));
+  EXPECT_EQ(waitsAtPaint, waitsAtChange);
+  EXPECT_EQ(w->LastPaintRegion(), QRegion(PixelsOf(form.lblIn)));
+  EXPECT_FALSE(form.Dirty());
+  w->removeEventFilter(&watch);
 }
 
 TEST_F(WindowHostTest, APaintOfOneControlKeepsThePicturesItDidNotDrawConverted) {
