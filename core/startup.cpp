@@ -10,6 +10,7 @@
 #include "core/login_record.h"
 #include "core/socks5.h"
 #include "core/transport.h"
+#include "platform/resources/resources.h"
 #include "props/props_binding.h"
 #include "services/pictures.h"
 #include "services/sound.h"
@@ -249,6 +250,9 @@ void RunFormLoad(Client& c) {
   // 23. From here on the lobby's window messages are answered.
   s.g_lOldWndProc = m.SetWindowProc([&c](std::int64_t hWnd, std::uint32_t msg, std::uint64_t wParam,
                                          std::uint64_t lParam) { return WndProc(c, hWnd, msg, wParam, lParam); });
+
+  // Pictures decoded ahead for a window of another size than this screen's are not shown.
+  ForgetEmbeddedAhead();
 }
 
 }  // namespace

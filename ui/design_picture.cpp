@@ -34,9 +34,17 @@ void SetDesignPictureOnDemand(forms::Container& holder, const std::string& name)
 void SetDesignPictureInBackground(forms::Container& holder, const std::string& name) {
   const auto size = HeaderSize(name);
   if (!size) return holder.SetPicture(DesignPicture(name));
-  // Already on its way from the program's start: taken when first asked for.
-  if (const auto bytes = FindFormPicture(name); bytes && DecodingAhead(*bytes))
-    return holder.SetPictureOnDemand(size->first, size->second, [name] { return DesignPicture(name); });
+  // Already on its way from the program's start: the holder keeps it until first asked for (and
+  // lets it go should it be given another picture before).
+  if (const auto bytes = FindFormPicture(name)) {
+    auto ahead = std::make_shared<std::future<std::optional<Picture>>>(TakeEmbeddedAhead(*bytes));
+    if (ahead->valid())
+      return holder.SetPictureOnDemand(size->first, size->second, [ahead, name]() -> PicturePtr {
+        if (!ahead->valid()) return DesignPicture(name);  // asked for a second time
+        std::optional<Picture> picture = ahead->get();
+        return picture ? std::make_shared<const Picture>(std::move(*picture)) : nullptr;
+      });
+  }
   std::shared_future<PicturePtr> decoded;
   try {
     decoded = std::async(std::launch::async, [name] { return DesignPicture(name); }).share();

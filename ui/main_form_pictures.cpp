@@ -33,14 +33,18 @@ void MainForm::DecodePicturesAhead() {
   const auto resource = [](int id) { return FindResource("GIF", id); };
   // The table itself alone, beside the rest: the largest, and first shown by the first paint.
   if (const auto table = form("Pic1")) DecodeEmbeddedAhead({*table});
-  // In the order the making asks for them: LoadDesignPictures, then ApplyTableDesign (the tests
-  // watch that each is asked for).
+  // In the order the making asks for them: LoadDesignPictures, ApplyTableDesign, then the load's
+  // toolbar and play buttons as a screen of the table's size or larger shows them (a smaller one
+  // shows other pictures there, and the load lets these go). The tests watch that each is asked for.
   std::vector<std::span<const std::uint8_t>> rest;
   for (const auto& bytes :
        {form("Icon"), form("MouseIcon"), form("Skin"), form("imgDilan"), form("imgDinglan"), form("ImgShuffle"),
         form("ImgClose_1"), form("ImgMin_1"), form("ImgClose_2"), form("ImgMin_2"), form("ImgClose_3"),
         form("ImgMin_3"), resource(506), resource(507), form("imgLocation"), resource(450), form("imgYqkuang"),
-        form("Time_Img"), form("imgBeishu"), form("Bird"), form("Imgwealth")})
+        form("Time_Img"), form("imgBeishu"), form("Bird"), form("Imgwealth"), resource(150), resource(152),
+        resource(154), resource(158), resource(160), resource(162), resource(164), resource(166), resource(168),
+        resource(178), resource(514), resource(511), resource(181), resource(184), resource(187), resource(189),
+        resource(191)})
     if (bytes) rest.push_back(*bytes);
   DecodeEmbeddedAhead(rest);
 }

@@ -96,20 +96,19 @@ std::optional<Picture> LoadFormPicture(std::string_view name) {
 }
 
 std::optional<Picture> DecodeEmbedded(std::span<const std::uint8_t> bytes) {
-  Ahead& ahead = TheAhead();
-  if (ahead.any.load(std::memory_order_acquire)) {
-    std::future<std::optional<Picture>> decoded;
-    {
-      const std::lock_guard<std::mutex> hold(ahead.lock);
-      const auto it = ahead.pictures.find(bytes.data());
-      if (it != ahead.pictures.end()) {
-        decoded = std::move(it->second);
-        ahead.pictures.erase(it);
-      }
-    }
-    if (decoded.valid()) return decoded.get();
-  }
+  if (std::future<std::optional<Picture>> ahead = TakeEmbeddedAhead(bytes); ahead.valid()) return ahead.get();
   return DecodeNow(bytes);
+}
+
+std::future<std::optional<Picture>> TakeEmbeddedAhead(std::span<const std::uint8_t> bytes) {
+  Ahead& ahead = TheAhead();
+  if (!ahead.any.load(std::memory_order_acquire)) return {};
+  const std::lock_guard<std::mutex> hold(ahead.lock);
+  const auto it = ahead.pictures.find(bytes.data());
+  if (it == ahead.pictures.end()) return {};
+  std::future<std::optional<Picture>> decoded = std::move(it->second);
+  ahead.pictures.erase(it);
+  return decoded;
 }
 
 void DecodeEmbeddedAhead(const std::vector<std::span<const std::uint8_t>>& pictures) {
@@ -137,11 +136,11 @@ void DecodeEmbeddedAhead(const std::vector<std::span<const std::uint8_t>>& pictu
   ahead.any.store(true, std::memory_order_release);
 }
 
-bool DecodingAhead(std::span<const std::uint8_t> bytes) {
+void ForgetEmbeddedAhead() {
   Ahead& ahead = TheAhead();
-  if (!ahead.any.load(std::memory_order_acquire)) return false;
+  std::unordered_map<const std::uint8_t*, std::future<std::optional<Picture>>> dropped;
   const std::lock_guard<std::mutex> hold(ahead.lock);
-  return ahead.pictures.count(bytes.data()) != 0;
+  dropped.swap(ahead.pictures);
 }
 
 std::size_t EmbeddedAheadNotTaken() {

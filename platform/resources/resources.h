@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -43,8 +44,12 @@ std::optional<Picture> DecodeEmbedded(std::span<const std::uint8_t> bytes);
 // For the pictures a window shows as it opens: decoded from the program's start while the program
 // makes its application and window. Without a thread to be had, nothing changes.
 void DecodeEmbeddedAhead(const std::vector<std::span<const std::uint8_t>>& pictures);
-// Whether DecodeEmbedded would hand this picture out from such a thread.
-bool DecodingAhead(std::span<const std::uint8_t> bytes);
+// The picture decoded ahead for these bytes, taken out, so that nobody else is handed it and
+// dropping the future lets it go; no future (not valid) when none is decoded ahead.
+std::future<std::optional<Picture>> TakeEmbeddedAhead(std::span<const std::uint8_t> bytes);
+// Lets go of the pictures decoded ahead that nobody asked for (a thread still decoding one lets it
+// go when done).
+void ForgetEmbeddedAhead();
 // How many pictures decoded ahead nobody asked for yet.
 std::size_t EmbeddedAheadNotTaken();
 
