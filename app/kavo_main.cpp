@@ -28,7 +28,9 @@ int main(int argc, char** argv) {
   kavo::Process process("kavo", argc, argv);
   const std::vector<char*> arguments(argv, argv + argc);
   kavo::qt::UseOffscreenWithoutDisplay();
+  kavo::qt::PreferQtEventDispatcher();
   QApplication app(argc, argv);
+  kavo::qt::EventDispatcherChosen();
   QApplication::setApplicationName(QStringLiteral("kavo"));
   // Qt has read its own arguments too; from here on nobody reads them, and the key and the proxy
   // password must not stay visible to other users.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <stdexcept>
 #include <utility>
@@ -42,7 +43,21 @@ class ScheduleHost : public QObject {
   std::function<void(int)> fired_;
 };
 
+// Set by PreferQtEventDispatcher, so EventDispatcherChosen takes away only what it set.
+bool noGlibSet = false;
+
 }  // namespace
+
+void PreferQtEventDispatcher() {
+  if (std::getenv("QT_NO_GLIB") != nullptr) return;
+  noGlibSet = ::setenv("QT_NO_GLIB", "1", 0) == 0;
+}
+
+void EventDispatcherChosen() {
+  if (!noGlibSet) return;
+  ::unsetenv("QT_NO_GLIB");
+  noGlibSet = false;
+}
 
 QtLoop::QtLoop()
     : start_(RealMonotonicMs()),

@@ -22,6 +22,15 @@ class QSocketNotifier;
 
 namespace kavo::qt {
 
+// Before QApplication is made: the thread's event dispatcher is Qt's own (one poll(2) over its
+// wake-up descriptor and the notifiers' descriptors, armed by its timers) rather than glib's main
+// context, which prepares, polls, checks and dispatches through every source of the context on each
+// wake of a waiting table. A choice the user made in QT_NO_GLIB, either way, stands.
+void PreferQtEventDispatcher();
+// Once QApplication is made: the environment as it was, so the processes the program starts (the
+// web engine's) inherit nothing of the choice.
+void EventDispatcherChosen();
+
 // Needs a QCoreApplication (QApplication in the program) made before it and living longer.
 class QtLoop : public Loop {
  public:

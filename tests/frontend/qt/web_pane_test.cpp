@@ -255,7 +255,9 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   int rc;
   {
+    kavo::qt::PreferQtEventDispatcher();
     QApplication app(argc, argv);
+    kavo::qt::EventDispatcherChosen();
     rc = RUN_ALL_TESTS();
   }
   return rc;
