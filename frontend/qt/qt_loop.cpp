@@ -2,13 +2,13 @@
 
 #include <poll.h>
 #include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QObject>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <QTimerEvent>
 #include <algorithm>
@@ -71,19 +71,41 @@ QtLoop::QtLoop()
   // An id of the dispatcher's own numbering, kept for the loop's life.
   scheduleId_ = dispatcher_->registerTimer(86'400'000, kScheduleTimerType, scheduleHost_.get());
   dispatcher_->unregisterTimer(scheduleId_);
-  QObject::connect(dispatcher_, &QAbstractEventDispatcher::aboutToBlock, scheduleHost_.get(), [this] { SyncSchedule(); });
+  QObject::connect(dispatcher_, &QAbstractEventDispatcher::aboutToBlock, scheduleHost_.get(), [this] {
+    SyncSchedule();
+    ArmWatcher();
+  });
   epollFd_ = ::epoll_create1(EPOLL_CLOEXEC);
-  if (epollFd_ < 0) throw std::runtime_error("epoll_create1 failed");
-  epollNotifier_ = std::make_unique<QSocketNotifier>(epollFd_, QSocketNotifier::Read);
-  QObject::connect(epollNotifier_.get(), &QSocketNotifier::activated, [this] { DescriptorsReady(); });
+  watcherFd_ = ::epoll_create1(EPOLL_CLOEXEC);
+  stopFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  epoll_event stop{};
+  stop.events = EPOLLIN;
+  stop.data.fd = stopFd_;
+  epoll_event set{};
+  set.data.fd = epollFd_;  // registered disarmed: ArmWatcher arms it
+  if (epollFd_ < 0 || watcherFd_ < 0 || stopFd_ < 0 || ::epoll_ctl(watcherFd_, EPOLL_CTL_ADD, stopFd_, &stop) != 0 ||
+      ::epoll_ctl(watcherFd_, EPOLL_CTL_ADD, epollFd_, &set) != 0) {
+    for (int fd : {epollFd_, watcherFd_, stopFd_})
+      if (fd >= 0) ::close(fd);
+    throw std::runtime_error("the descriptors' epoll set could not be made");
+  }
+  readyContext_ = std::make_unique<QObject>();
 }
 
 QtLoop::~QtLoop() {
+  if (watcher_.joinable()) {
+    const std::uint64_t one = 1;
+    while (::write(stopFd_, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+    watcher_.join();
+  }
+  // Gone with its object: a ready call the watcher queued last.
+  readyContext_.reset();
   if (armed_) dispatcher_->unregisterTimer(scheduleId_);
   armed_ = false;
   scheduleHost_.reset();
-  epollNotifier_.reset();
-  if (epollFd_ >= 0) ::close(epollFd_);
+  for (int fd : {epollFd_, watcherFd_, stopFd_})
+    if (fd >= 0) ::close(fd);
 }
 
 std::int64_t QtLoop::MonoMs() const { return RealMonotonicMs() - start_; }
@@ -117,6 +139,7 @@ void QtLoop::WaitAndDispatch(std::optional<std::int64_t> until) {
     return;
   }
   SyncSchedule();
+  ArmWatcher();
   // The schedule's timer wakes the wait when the next loop timer is due; a wait for that moment
   // needs no timer of its own (two timers for one moment wake the process twice).
   if (until && armed_ && armedDue_ <= *until) {
@@ -135,6 +158,8 @@ void QtLoop::WaitAndDispatch(std::optional<std::int64_t> until) {
 
 void QtLoop::PollNow() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // Ready now, even where the watcher has not yet been scheduled to tell.
+  DescriptorsReady();
   RethrowPending();
 }
 
@@ -208,6 +233,43 @@ void QtLoop::OnWatchesChanged() {
     }
     ++it;
   }
+}
+
+void QtLoop::ArmWatcher() {
+  if (watcherArmed_ || watcherFd_ < 0) return;
+  epoll_event set{};
+  set.events = EPOLLIN | EPOLLONESHOT;
+  set.data.fd = epollFd_;
+  if (::epoll_ctl(watcherFd_, EPOLL_CTL_MOD, epollFd_, &set) != 0) return;
+  watcherArmed_ = true;
+  if (!watcher_.joinable()) watcher_ = std::thread([this] { WaitForReady(); });
+}
+
+void QtLoop::WaitForReady() {
+  // Touches nothing of the loop but the two sets and the queued call (Qt's posting is thread-safe).
+  for (;;) {
+    std::array<epoll_event, 2> ready{};
+    const int n = ::epoll_wait(watcherFd_, ready.data(), static_cast<int>(ready.size()), -1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return;
+    bool descriptors = false;
+    for (int i = 0; i < n; ++i) {
+      if (ready[static_cast<std::size_t>(i)].data.fd == stopFd_) return;
+      descriptors = true;
+    }
+    if (descriptors)
+      QMetaObject::invokeMethod(readyContext_.get(), [this] { ReadyReported(); }, Qt::QueuedConnection);
+  }
+}
+
+void QtLoop::ReadyReported() {
+  watcherArmed_ = false;
+  DescriptorsReady();
+  // A handler that pumped has armed it again already, before its own wait.
+  ArmWatcher();
+  // Qt's own dispatcher hands over posted calls before it waits, and would wait on after this
+  // one: the pump that let it dispatch must look at its condition first.
+  dispatcher_->wakeUp();
 }
 
 void QtLoop::DescriptorsReady() {

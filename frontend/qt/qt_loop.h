@@ -1,9 +1,9 @@
 // The loop driven by Qt's event dispatcher, so the real windows and the system's timers, sockets and
 // posted tasks share one thread and one wait. The schedule lives in kavo::Loop; this driver only
 // mirrors it into Qt: one timer of the event dispatcher's armed at the next due timer, one epoll
-// set holding the watched descriptors with one QSocketNotifier on it, and a queued wake-up for posted
-// tasks. Those Qt objects also dispatch when some other event loop runs (a modal message box), as the
-// system's timers and sockets keep going under a message box on Windows.
+// set holding the watched descriptors, and queued calls for posted tasks and for ready descriptors.
+// Those also dispatch when some other event loop runs (a modal message box), as the system's timers
+// and sockets keep going under a message box on Windows.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +12,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/loop/loop.h"
 
 class QAbstractEventDispatcher;
 class QObject;
-class QSocketNotifier;
 
 namespace kavo::qt {
 
@@ -65,6 +65,12 @@ class QtLoop : public Loop {
   };
   // The epoll set is readable: hand each ready descriptor to its watches.
   void DescriptorsReady();
+  // The watcher thread reported the set readable (and waits no more until re-armed).
+  void ReadyReported();
+  // Lets the watcher thread wait for the set again (started on the first call).
+  void ArmWatcher();
+  // The watcher thread's body.
+  void WaitForReady();
   // A watch's descriptor is ready: ask poll(2) what it really reports (hang-up and error included)
   // and hand that to the watch's handler.
   void NotifierFired(int watchId);
@@ -88,10 +94,19 @@ class QtLoop : public Loop {
   // The loop time the schedule's timer was last armed for.
   std::int64_t armedDue_ = 0;
   std::unique_ptr<QObject> wakeContext_;
-  // The watched descriptors sit in one epoll set, so the thread's wait polls one descriptor for all
-  // of them (and the kernel keeps their wait queues from one wait to the next).
+  // The watched descriptors sit in one epoll set (the kernel keeps their wait queues from one wait
+  // to the next). A thread of its own waits for the set, so the program's thread polls nothing but
+  // Qt's own wake-up when it waits: at a waiting table no descriptor is ready and the watcher sleeps
+  // through; when one is, it queues one call to the program's thread and waits again only once that
+  // call has handed the ready descriptors to their watches.
   int epollFd_ = -1;
-  std::unique_ptr<QSocketNotifier> epollNotifier_;
+  // The watcher's own set: the descriptors' set (one-shot, armed again by the program's thread) and
+  // the stop signal.
+  int watcherFd_ = -1;
+  int stopFd_ = -1;
+  bool watcherArmed_ = false;
+  std::thread watcher_;
+  std::unique_ptr<QObject> readyContext_;
   std::map<int, Registered> registered_;
   bool wakePending_ = false;
 };

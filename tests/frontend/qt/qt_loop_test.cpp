@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QEventLoop>
 #include <QTimer>
+#include <atomic>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 
@@ -162,6 +166,69 @@ TEST_F(QtLoopTest, FdWatchReportsReadWriteAndHangUpAndFollowsEventChanges) {
   EXPECT_TRUE(loop.PumpUntil([&] { return !seen.empty() && (seen.back() & kFdHangUp); }, loop.MonoMs() + 1000));
   loop.UnwatchFd(id);
 }
+
+TEST_F(QtLoopTest, DoEventsHandsOverBytesThatArrivedBeforeIt) {
+  // Once, straight after the write: DoEvents runs what is ready now, whichever thread notices it.
+  for (int round = 0; round < 20; ++round) {
+    SocketPair sp;
+    std::string got;
+    const int id = loop.WatchFd(sp.a, kFdRead, [&](short ev) {
+      if (ev & kFdRead) got += Drain(sp.a);
+    });
+    loop.DoEvents();
+    Send(sp.b, "now");
+    loop.DoEvents();
+    EXPECT_EQ(got, "now") << "round " << round;
+    loop.UnwatchFd(id);
+  }
+}
+
+TEST_F(QtLoopTest, APumpWaitingOnlyForBytesEndsOnceTheirHandlerHasRun) {
+  // No timer and no deadline near: nothing but the bytes' arrival can end the wait.
+  SocketPair sp;
+  bool got = false;
+  loop.WatchFd(sp.a, kFdRead, [&](short) {
+    Drain(sp.a);
+    got = true;
+  });
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(::write(sp.b, "x", 1), 1);
+  });
+  const std::int64_t start = loop.MonoMs();
+  EXPECT_TRUE(loop.PumpUntil([&] { return got; }, start + 5000));
+  EXPECT_LT(loop.MonoMs() - start, 2000);
+  writer.join();
+}
+
+#if defined(__x86_64__)
+TEST_F(QtLoopTest, AWaitingThreadPollsOneDescriptorWhateverItWatches) {
+  // Two watched sockets with nothing to read: the program's thread, asleep in its wait, polls
+  // Qt's own wake-up descriptor only, as a window that watches nothing (read from
+  // /proc/self/task/<thread>/syscall while it waits: number, then arguments; the second is nfds).
+  SocketPair first, second;
+  loop.WatchFd(first.a, kFdRead, [](short) {});
+  loop.WatchFd(second.a, kFdRead, [](short) {});
+  const std::string path = "/proc/self/task/" + std::to_string(::syscall(SYS_gettid)) + "/syscall";
+  std::atomic<bool> done{false};
+  std::vector<long> polled;
+  std::thread reader([&] {
+    while (!done) {
+      std::ifstream in(path);
+      long number = -1;
+      std::string fds, nfds;
+      if (in >> number >> fds >> nfds && (number == SYS_poll || number == SYS_ppoll))
+        polled.push_back(std::stol(nfds, nullptr, 16));
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  loop.PumpFor(150);
+  done = true;
+  reader.join();
+  ASSERT_FALSE(polled.empty()) << "the thread was never seen waiting";
+  for (long n : polled) EXPECT_EQ(n, 1);
+}
+#endif
 
 TEST_F(QtLoopTest, HandlerMayUnwatchItselfAndEventsStop) {
   SocketPair sp;
