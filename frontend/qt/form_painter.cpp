@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/qt/caption_text.h"
 #include "frontend/qt/list_box_geometry.h"
 #include "frontend/qt/picture_cache.h"
 #include "frontend/qt/qt_convert.h"
@@ -147,11 +148,11 @@ void PaintImage(Ctx& c, const forms::Image& image, const QRect& r) {
 
 void PaintLabel(Ctx& c, const forms::Label& label, const QRect& r) {
   if (label.BackStyle() == forms::kBackOpaque) c.p.fillRect(r, ToQColor(label.BackColor()));
-  c.p.setFont(ToQFont(label.Font(), c.twipsPerPixelY));
   c.p.setPen(label.Enabled() ? ToQColor(label.ForeColor()) : kGreyText);
   // The toolkit's label always breaks long captions at its width; WordWrap only decides how
   // AutoSize grows, which the layer has done already.
-  c.p.drawText(r, CaptionFlags(label.Alignment(), true), NormaliseLineBreaks(label.Caption()));
+  DrawCaption(c.p, r, CaptionFlags(label.Alignment(), true), NormaliseLineBreaks(label.Caption()),
+              ToQFont(label.Font(), c.twipsPerPixelY));
 }
 
 void PaintScrollArrow(QPainter& p, const QRectF& box, bool up) {

@@ -8,9 +8,11 @@
 #include <QPainter>
 #include <memory>
 
+#include "frontend/qt/caption_text.h"
 #include "frontend/qt/picture_cache.h"
 #include "frontend/qt/qt_convert.h"
 #include "frontend/qt/qt_loop.h"
+#include "frontend/qt/text_metrics.h"
 #include "frontend/qt/sample/sample_form.h"
 #include "frontend/qt/window_host.h"
 #include "platform/forms/forms.h"
@@ -196,6 +198,57 @@ TEST_F(RenderTest, PictureBoxClipsItsChildrenAndDrawsItsBorder) {
 
 // A stretch that falls between pixels (the small scale) is drawn once and then copied: the copy must
 // give the pixels the stretch itself gives, edges and see-through pixels included.
+// A label's caption comes from a kept layout; it must give exactly the pixels QPainter::drawText
+// gives: for Chinese, Latin, digits, '&', line breaks, word wraps, every alignment, both scales'
+// fonts and boxes too small for the text, drawn anew and again from the kept layout.
+TEST(CaptionTextTest, CaptionsDrawExactlyAsDrawTextDrawsThem) {
+  const char* captions[] = {"29", "0", "[大侠] 小桃", "61200金币", "A&B && C", "第一行\n第二行\n\n第四行",
+                            "a long Latin caption that has to break between its words",
+                            "中文很长的标题需要在窄的标签里换行显示", "  spaces around  ", "mixed 中文 and Latin 123",
+                            "x", "\n", "endsWithBreak\n", "Averylongwordwithoutanyplacetobreakit", "请稍候…"};
+  forms::StdFont plain;
+  forms::StdFont bold;
+  bold.Bold = true;
+  bold.Size = 12;
+  forms::StdFont italic;
+  italic.Italic = true;
+  italic.Size = 10.5;
+  italic.Name = "Arial";
+  const QRect boxes[] = {QRect(3, 2, 40, 14), QRect(0, 0, 150, 60), QRect(5, 5, 60, 200), QRect(2, 2, 8, 6),
+                         QRect(1, 3, 300, 20), QRect(4, 1, 24, 24)};
+  int compared = 0;
+  for (const double twips : {15.0, 15.0 / 0.78125})
+    for (const forms::StdFont* font : {&plain, &bold, &italic})
+      for (const int alignment : {forms::kAlignLeft, forms::kAlignRight, forms::kAlignCenter})
+        for (const QRect& box : boxes)
+          for (const char* caption : captions) {
+            const QString text = NormaliseLineBreaks(caption);
+            const int flags = CaptionFlags(alignment, true);
+            const QFont& f = ToQFont(*font, twips);
+            QImage want(64 + 300, 64 + 200, QImage::Format_ARGB32_Premultiplied);
+            want.fill(QColor(250, 240, 200));
+            QImage kept = want, again = want;
+            {
+              QPainter p(&want);
+              p.setFont(f);
+              p.setPen(QColor(20, 60, 160));
+              p.drawText(box, flags, text);
+            }
+            for (QImage* img : {&kept, &again}) {
+              QPainter p(img);
+              p.setPen(QColor(20, 60, 160));
+              DrawCaption(p, box, flags, text, f);
+            }
+            SCOPED_TRACE(std::string(caption) + " in " + std::to_string(box.width()) + "x" +
+                         std::to_string(box.height()) + " alignment " + std::to_string(alignment));
+            ASSERT_EQ(kept, want);
+            ASSERT_EQ(again, want) << "drawn from the kept layout";
+            ++compared;
+          }
+  EXPECT_EQ(compared, 2 * 3 * 3 * 6 * 15);
+  EXPECT_GT(KeptCaptionLayouts(), 0) << "the captions come from kept layouts (up to a bound), not drawText";
+}
+
 TEST(PictureCacheTest, AStretchBetweenPixelsIsKeptAndCopiesAsTheStretchItselfDraws) {
   auto picture = std::make_shared<Picture>(7, 5);
   for (int y = 0; y < 5; ++y)
