@@ -7,6 +7,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/process/spare_processor.h"
+
 namespace kavo::qt {
 namespace {
 
@@ -37,6 +39,7 @@ void ReadFontConfigurationAhead() {
   if (r.thread.joinable() || r.done) return;
   try {
     r.thread = std::thread([] { FcInit(); });
+    KeepOffThisProcessor(r.thread);
   } catch (const std::system_error&) {
     // No thread to be had: the font database reads the configuration itself when first asked.
   }

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/picture/gif_decode.h"
+#include "platform/process/spare_processor.h"
 #include "platform/resources/embedded_files.h"
 
 namespace kavo {
@@ -129,6 +130,7 @@ void DecodeEmbeddedAhead(const std::vector<std::span<const std::uint8_t>>& pictu
         }
       }
     });
+    KeepOffThisProcessor(ahead.threads.back());
   } catch (const std::system_error&) {
     return;  // no thread to be had: each is decoded when asked for, as without this
   }
