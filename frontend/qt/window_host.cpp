@@ -102,18 +102,8 @@ WindowHost::WindowHost(forms::Desktop& desktop, QtLoop& loop)
   }
   caretBlink_.setSingleShot(true);
   QObject::connect(&caretBlink_, &QTimer::timeout, [this] { BlinkIfDue(true); });
-  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
-    // The thread wakes anyway (a table's tick, twenty times a second): a blink nearly due is taken
-    // along before it waits again, so the caret costs no wake of its own.
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &caretBlink_, [this] {
-      BlinkIfDue(false);
-      PaintMarked();
-    });
-    // What the handlers of a turn changed is painted once they are done, before the thread waits:
-    // a paint request posted to the event loop would cost it another round first.
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &caretBlink_, [this] { PaintMarked(); });
-    paintAtTurnEnd_ = true;
-  }
+  dispatcher_ = QAbstractEventDispatcher::instance();
+  paintAtTurnEnd_ = dispatcher_ != nullptr;
   desktop_.SetFrontEnd(this);
   for (forms::Form* f : desktop_.Forms()) MakeWindow(*f);
 }
@@ -248,12 +238,37 @@ void WindowHost::Mark(FormWindow& w, const QRect& part) {
   }
   w.Mark(part);
   marked_ = true;
+  HookTurnEnd();
 }
 
 void WindowHost::PaintMarked() {
-  if (!marked_) return;
-  marked_ = false;
-  for (auto& [form, window] : windows_) window->PaintMarked();
+  if (marked_) {
+    marked_ = false;
+    for (auto& [form, window] : windows_) window->PaintMarked();
+  }
+  UnhookWhenIdle();
+}
+
+void WindowHost::HookTurnEnd() {
+  if (hooked_ || !dispatcher_) return;
+  hooked_ = true;
+  // The thread wakes anyway (a table's tick, twenty times a second): a blink nearly due is taken
+  // along before it waits again, so the caret costs no wake of its own.
+  blockHook_ = QObject::connect(dispatcher_, &QAbstractEventDispatcher::aboutToBlock, &caretBlink_, [this] {
+    BlinkIfDue(false);
+    PaintMarked();
+  });
+  // What the handlers of a turn changed is painted once they are done, before the thread waits:
+  // a paint request posted to the event loop would cost it another round first.
+  awakeHook_ = QObject::connect(dispatcher_, &QAbstractEventDispatcher::awake, &caretBlink_, [this] { PaintMarked(); });
+}
+
+void WindowHost::UnhookWhenIdle() {
+  // The wakes of a waiting table with nothing to paint and no caret blinking run no code of ours.
+  if (!hooked_ || marked_ || caretBlinking_) return;
+  hooked_ = false;
+  QObject::disconnect(blockHook_);
+  QObject::disconnect(awakeHook_);
 }
 
 void WindowHost::FormRaised(forms::Form& form) {
@@ -304,8 +319,10 @@ void WindowHost::RestartCaret() {
   if (caretBlinking_) {
     caretToggled_.start();
     caretBlink_.start(caretBlinkMs_);
+    HookTurnEnd();
   } else {
     caretBlink_.stop();
+    UnhookWhenIdle();
   }
 }
 

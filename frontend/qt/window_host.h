@@ -23,6 +23,7 @@
 
 #include "platform/forms/desktop.h"
 
+class QAbstractEventDispatcher;
 class QMessageBox;
 class QWidget;
 
@@ -105,6 +106,9 @@ class WindowHost : public forms::FrontEnd {
   // A part of a window to paint at the end of the thread's turn; painted by PaintMarked.
   void Mark(FormWindow& window, const QRect& part);
   void PaintMarked();
+  // Listens to the dispatcher's turns while something is marked or the caret blinks, not else.
+  void HookTurnEnd();
+  void UnhookWhenIdle();
 
   QTimer caretBlink_;
   QElapsedTimer caretToggled_;
@@ -117,6 +121,10 @@ class WindowHost : public forms::FrontEnd {
   // to tell, through Qt's own paint requests).
   bool paintAtTurnEnd_ = false;
   bool marked_ = false;
+  QAbstractEventDispatcher* dispatcher_ = nullptr;
+  QMetaObject::Connection blockHook_;
+  QMetaObject::Connection awakeHook_;
+  bool hooked_ = false;
 };
 
 // Chooses Qt's offscreen platform when neither an X nor a Wayland display is named (and nobody
