@@ -175,14 +175,22 @@ void QtLoop::SyncSchedule() {
   armed_ = false;
   if (!due) return;
   armedDue_ = *due;
-  dispatcher_->registerTimer(scheduleId_, TimerMs(*due - MonoMs()), kScheduleTimerType, scheduleHost_.get());
+  armedInterval_ = TimerMs(*due - MonoMs());
+  dispatcher_->registerTimer(scheduleId_, armedInterval_, kScheduleTimerType, scheduleHost_.get());
   armed_ = true;
 }
 
 void QtLoop::ScheduleFired() {
-  // Once: the next wake is armed for whatever is due next.
-  if (armed_) dispatcher_->unregisterTimer(scheduleId_);
-  armed_ = false;
+  // Qt has already set its timer one interval on from the timeout it fired for. Fired within the
+  // millisecond it was armed for, that is the same millisecond of the loop's clock one interval on:
+  // the right wake when the next due keeps that period (a table's tick), so it is kept and
+  // SyncSchedule re-arms only for another due. Fired later, the timer is taken back.
+  if (armed_ && armedInterval_ > 0 && MonoMs() == armedDue_) {
+    armedDue_ += armedInterval_;
+  } else {
+    if (armed_) dispatcher_->unregisterTimer(scheduleId_);
+    armed_ = false;
+  }
   scheduleDirty_ = true;
   CallFromQt([this] { RunPostsAndTimers(); });
 }

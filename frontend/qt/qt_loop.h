@@ -91,8 +91,10 @@ class QtLoop : public Loop {
   int scheduleId_ = 0;
   bool armed_ = false;
   bool scheduleDirty_ = false;
-  // The loop time the schedule's timer was last armed for.
+  // The loop time the schedule's timer is armed for, and the interval it was registered with (Qt
+  // repeats it at that interval from its timeout).
   std::int64_t armedDue_ = 0;
+  int armedInterval_ = 0;
   std::unique_ptr<QObject> wakeContext_;
   // The watched descriptors sit in one epoll set (the kernel keeps their wait queues from one wait
   // to the next). A thread of its own waits for the set, so the program's thread polls nothing but
