@@ -196,8 +196,6 @@ TEST_F(RenderTest, PictureBoxClipsItsChildrenAndDrawsItsBorder) {
   EXPECT_TRUE(Near(img.pixelColor(45, 45), QColor(255, 255, 255), 0)) << "nothing outside the box";
 }
 
-// A stretch that falls between pixels (the small scale) is drawn once and then copied: the copy must
-// give the pixels the stretch itself gives, edges and see-through pixels included.
 // A label's caption comes from a kept layout; it must give exactly the pixels QPainter::drawText
 // gives: for Chinese, Latin, digits, '&', line breaks, word wraps, every alignment, both scales'
 // fonts and boxes too small for the text, drawn anew and again from the kept layout.
@@ -249,6 +247,8 @@ TEST(CaptionTextTest, CaptionsDrawExactlyAsDrawTextDrawsThem) {
   EXPECT_GT(KeptCaptionLayouts(), 0) << "the captions come from kept layouts (up to a bound), not drawText";
 }
 
+// A stretch that falls between pixels (the small scale) is drawn once and then copied: the copy must
+// give the pixels the stretch itself gives, edges and see-through pixels included.
 TEST(PictureCacheTest, AStretchBetweenPixelsIsKeptAndCopiesAsTheStretchItselfDraws) {
   auto picture = std::make_shared<Picture>(7, 5);
   for (int y = 0; y < 5; ++y)
