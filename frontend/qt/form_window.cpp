@@ -1,6 +1,7 @@
 #include "frontend/qt/form_window.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QBitmap>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -26,6 +27,7 @@
 #include "frontend/qt/form_painter.h"
 #include "frontend/qt/key_map.h"
 #include "frontend/qt/list_box_geometry.h"
+#include "frontend/qt/prefault.h"
 #include "frontend/qt/qt_convert.h"
 #include "frontend/qt/qt_loop.h"
 #include "frontend/qt/text_box_view.h"
@@ -258,8 +260,21 @@ void FormWindow::PaintMarked() {
   if (isVisible()) repaint(part);
 }
 
+void FormWindow::PrefaultFreshStore() {
+  QBackingStore* store = backingStore();
+  QPaintDevice* device = store ? store->paintDevice() : nullptr;
+  if (!device || device->devType() != QInternal::Image) return;
+  const auto& image = *static_cast<const QImage*>(device);
+  if (image.constBits() == storeBits_ && image.sizeInBytes() == storeBytes_) return;
+  storeBits_ = image.constBits();
+  storeBytes_ = image.sizeInBytes();
+  // Qt made this store for this paint (the first, or one at a new size) and paints all of it now.
+  if (PrefaultForWriting(storeBits_, static_cast<std::size_t>(storeBytes_))) ++prefaultedStores_;
+}
+
 void FormWindow::paintEvent(QPaintEvent* event) {
   ++paintCount_;
+  PrefaultFreshStore();
   lastPaintRegion_ = event->region();
   QPainter p(this);
   if (!form_) {

@@ -48,6 +48,8 @@ class FormWindow : public QWidget {
   // Paints so far, and the region the last one covered (what an idle table must not cost).
   int PaintCount() const { return paintCount_; }
   const QRegion& LastPaintRegion() const { return lastPaintRegion_; }
+  // Backing stores whose pages were taken in at once before their first paint.
+  int PrefaultedStores() const { return prefaultedStores_; }
   // Pictures kept converted for painting.
   std::size_t CachedPictures() const { return pictures_.size(); }
 
@@ -79,6 +81,9 @@ class FormWindow : public QWidget {
   void UpdateInputMethod();
   const forms::Control* PressedButton() const;
   Qt::WindowFlags WantedFlags() const;
+  // A backing store Qt has just made (no page of it in memory yet) is faulted in at once: the
+  // paint that follows writes every pixel of it.
+  void PrefaultFreshStore();
 
   WindowHost& host_;
   forms::Form* form_;
@@ -104,6 +109,10 @@ class FormWindow : public QWidget {
   int paintCount_ = 0;
   QRegion lastPaintRegion_;
   QRegion marked_;
+  // The backing store's pixels last seen, to tell a fresh store from the one painted before.
+  const uchar* storeBits_ = nullptr;
+  qsizetype storeBytes_ = 0;
+  int prefaultedStores_ = 0;
 };
 
 }  // namespace kavo::qt

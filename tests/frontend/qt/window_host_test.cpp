@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QHelpEvent>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -25,6 +30,7 @@
 
 #include "frontend/qt/form_window.h"
 #include "frontend/qt/key_map.h"
+#include "frontend/qt/prefault.h"
 #include "frontend/qt/qt_loop.h"
 #include "platform/forms/forms.h"
 
@@ -420,6 +426,66 @@ TEST_F(WindowHostTest, AnIdleTickPaintsNothingAndAChangedLabelRepaintsOnlyWhereI
   form.SetBackColor(0xFF);
   ASSERT_TRUE(loop->PumpUntil([&] { return !form.Dirty(); }, loop->MonoMs() + 2000));
   EXPECT_EQ(w->LastPaintRegion(), QRegion(w->rect()));
+}
+
+// Which of a range's pages are in memory (mincore), page by page.
+std::vector<bool> PagesIn(const void* data, std::size_t bytes) {
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto first = reinterpret_cast<std::uintptr_t>(data) & ~(page - 1);
+  const std::size_t span = reinterpret_cast<std::uintptr_t>(data) + bytes - first;
+  std::vector<unsigned char> in((span + page - 1) / page);
+  if (mincore(reinterpret_cast<void*>(first), span, in.data()) != 0) return {};
+  std::vector<bool> out;
+  for (unsigned char c : in) out.push_back((c & 1) != 0);
+  return out;
+}
+
+TEST(Prefault, TakesInEveryPageTheRangeTouchesAndLeavesWhatTheyHoldAsItIs) {
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  auto* map = static_cast<unsigned char*>(mmap(nullptr, 8 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(map, MAP_FAILED);
+  for (std::size_t i = 0; i < page; ++i) map[page + i] = static_cast<unsigned char>(i * 7 + 1);
+  ASSERT_EQ(PagesIn(map, 8 * page), std::vector<bool>({false, true, false, false, false, false, false, false}));
+  // From inside page 1 to inside page 4: pages 1 to 4 are touched, none before or after.
+  if (!PrefaultForWriting(map + page + page / 2, 3 * page)) {
+    munmap(map, 8 * page);
+    GTEST_SKIP() << "this kernel has no populate";
+  }
+  EXPECT_EQ(PagesIn(map, 8 * page), std::vector<bool>({false, true, true, true, true, false, false, false}));
+  bool kept = true;
+  for (std::size_t i = 0; i < page; ++i) kept = kept && map[page + i] == static_cast<unsigned char>(i * 7 + 1);
+  EXPECT_TRUE(kept) << "the written page is as it was";
+  EXPECT_TRUE(std::all_of(map + 2 * page, map + 5 * page, [](unsigned char c) { return c == 0; }));
+  munmap(map, 8 * page);
+}
+
+// Qt makes a window's backing store for its first paint (and again at a new size), and that paint
+// writes all of it: the store's pages are taken in at once then, and at no other paint.
+TEST_F(WindowHostTest, AFreshBackingStoreIsTakenInBeforeItsFirstPaintAndAtNoOtherPaint) {
+  TestForm form(*desktop);
+  form.Load();
+  auto* w = static_cast<FormWindow*>(host->WindowOf(form));
+  if (!PrefaultForWriting(&form, sizeof form)) GTEST_SKIP() << "this kernel has no populate";
+  EXPECT_EQ(w->PrefaultedStores(), 0) << "a hidden window has no store yet";
+  form.Show();
+  ASSERT_TRUE(loop->PumpUntil([&] { return !form.Dirty(); }, loop->MonoMs() + 2000)) << "first paint";
+  EXPECT_EQ(w->PrefaultedStores(), 1);
+  QPaintDevice* device = w->backingStore()->paintDevice();
+  ASSERT_EQ(device->devType(), QInternal::Image);
+  const auto& image = *static_cast<const QImage*>(device);
+  const std::vector<bool> in = PagesIn(image.constBits(), static_cast<std::size_t>(image.sizeInBytes()));
+  EXPECT_TRUE(!in.empty() && std::all_of(in.begin(), in.end(), [](bool b) { return b; }));
+
+  form.lblIn.SetCaption("变了");
+  ASSERT_TRUE(loop->PumpUntil([&] { return !form.Dirty(); }, loop->MonoMs() + 2000));
+  form.SetBackColor(0xFF);
+  ASSERT_TRUE(loop->PumpUntil([&] { return !form.Dirty(); }, loop->MonoMs() + 2000));
+  EXPECT_EQ(w->LastPaintRegion(), QRegion(w->rect()));
+  EXPECT_EQ(w->PrefaultedStores(), 1) << "the same store, painted again";
+
+  form.Move(form.Left(), form.Top(), form.Width() + 600, form.Height() + 300);
+  ASSERT_TRUE(loop->PumpUntil([&] { return w->PrefaultedStores() > 1 && !form.Dirty(); }, loop->MonoMs() + 2000));
+  EXPECT_EQ(w->PrefaultedStores(), 2) << "a store at the new size";
 }
 
 // A turn's changes are painted as soon as its handlers are done, before the thread waits again:
