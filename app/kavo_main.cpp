@@ -20,8 +20,20 @@
 #include "platform/winmsg/bus.h"
 #include "ui/main_form.h"
 
+namespace {
+
+// The font configuration is read beside the shared libraries' initializers already, and then
+// beside the application's and the window's making, before the window's first text.
+void StartBeforeTheLibraries(int, char**, char** environment) {
+  kavo::qt::ReadFontConfigurationAheadBeforeInitializers(environment);
+}
+[[gnu::section(".preinit_array"), gnu::used]] void (*const kStartBeforeTheLibraries)(int, char**, char**) =
+    &StartBeforeTheLibraries;
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  // Read beside the application's and the window's making, before the window's first text.
+  // Where the loader ran no pre-initializer, the reading starts here.
   kavo::qt::ReadFontConfigurationAhead();
   kavo::MainForm::DecodePicturesAhead();
   // The command line is taken before Qt removes the arguments it understands from argv.

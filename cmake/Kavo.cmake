@@ -35,10 +35,11 @@ find_package(GTest QUIET)
 set(KAVO_ALSOFT_NO_DEVICE ${CMAKE_BINARY_DIR}/alsoft-no-device.conf)
 file(WRITE ${KAVO_ALSOFT_NO_DEVICE} "[general]\ndrivers=wave\n")
 
-# kavo_test(<name> SOURCES <files...> DEPS <targets...>)
-# One GoogleTest executable; its cases are registered with CTest when ctest runs.
+# kavo_test(<name> SOURCES <files...> DEPS <targets...> [ENV <VAR=value...>])
+# One GoogleTest executable; its cases are registered with CTest when ctest runs. ENV adds to the
+# environment every test runs in.
 function(kavo_test name)
-  cmake_parse_arguments(K "" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(K "" "" "DEPS;SOURCES;ENV" ${ARGN})
   add_executable(${name} ${K_SOURCES})
   target_compile_options(${name} PRIVATE ${KAVO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${K_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -52,7 +53,7 @@ function(kavo_test name)
   # ENVIRONMENT property of discovered tests is split into separate properties, so only its first
   # variable would be set.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-    "/usr/bin/env;QT_QPA_PLATFORM=offscreen;KAVO_SOURCE_DIR=${PROJECT_SOURCE_DIR};ALSOFT_DRIVERS=wave;ALSOFT_CONF=${KAVO_ALSOFT_NO_DEVICE}")
+    "/usr/bin/env;QT_QPA_PLATFORM=offscreen;KAVO_SOURCE_DIR=${PROJECT_SOURCE_DIR};ALSOFT_DRIVERS=wave;ALSOFT_CONF=${KAVO_ALSOFT_NO_DEVICE};${K_ENV}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
 endfunction()
 

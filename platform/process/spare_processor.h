@@ -14,16 +14,19 @@ namespace kavo {
 
 // The thread may run on any processor it may run on now (its maker's, as it inherits them) but the
 // one the caller runs on. Best effort: with no other, or where the system refuses, it stays as it is.
-inline void KeepOffThisProcessor(std::thread& thread) {
+// Only the C library is used, so the program's earliest start may call it too.
+inline void KeepOffThisProcessor(pthread_t thread) {
   const int here = sched_getcpu();
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
   if (here < 0 || here >= CPU_SETSIZE ||
-      pthread_getaffinity_np(thread.native_handle(), sizeof allowed, &allowed) != 0)
+      pthread_getaffinity_np(thread, sizeof allowed, &allowed) != 0)
     return;
   CPU_CLR(here, &allowed);
   if (CPU_COUNT(&allowed) == 0) return;
-  (void)pthread_setaffinity_np(thread.native_handle(), sizeof allowed, &allowed);
+  (void)pthread_setaffinity_np(thread, sizeof allowed, &allowed);
 }
+
+inline void KeepOffThisProcessor(std::thread& thread) { KeepOffThisProcessor(thread.native_handle()); }
 
 }  // namespace kavo
