@@ -99,15 +99,36 @@ bool NearExposed(const Ctx& c, const forms::RectF& whole) {
   return QRectF(whole.x - 1, whole.y - 1, whole.w + 2, whole.h + 2).toAlignedRect().intersects(c.state.exposed);
 }
 
+// The last child in paint order that fills all of the box this paint can reach with its colour
+// (a picture box's colour is opaque and fills its inside where it shows): nothing painted before it
+// would be seen. The table fills its window, so a whole paint of the window is one fill less.
+const Control* CoveringChild(const Ctx& c, const forms::Container& box, const QRect& inside) {
+  const QRect reach = c.state.exposed.isNull() ? inside : inside.intersected(c.state.exposed);
+  if (reach.isEmpty()) return nullptr;
+  const Control* cover = nullptr;
+  box.ForEachInPaintOrder([&](const Control& child) {
+    if (child.Kind() != ControlKind::PictureBox || !child.Visible()) return;
+    const auto& inner = static_cast<const forms::PictureBox&>(child);
+    if (ToQRect(inner.ClientRectPx()).contains(reach) && ToQRect(inner.VisibleRectPx()).contains(reach))
+      cover = &child;
+  });
+  return cover;
+}
+
 // Colour, picture, canvas and the controls inside a form or picture box.
 void PaintInside(Ctx& c, const forms::Container& box, forms::VbColor back) {
   const forms::RectF client = box.ClientRectPx();
   const QRect inside = ToQRect(client);
-  c.p.fillRect(inside, ToQColor(back));
-  DrawImageAt(c, box.Picture(), inside.topLeft());
-  if (const Picture* canvas = box.Canvas()) DrawCanvas(c, *canvas, inside.topLeft());
+  const Control* cover = CoveringChild(c, box, inside);
+  if (!cover) {
+    c.p.fillRect(inside, ToQColor(back));
+    DrawImageAt(c, box.Picture(), inside.topLeft());
+    if (const Picture* canvas = box.Canvas()) DrawCanvas(c, *canvas, inside.topLeft());
+  }
+  bool above = cover == nullptr;
   box.ForEachInPaintOrder([&](const Control& child) {
-    if (child.Visible() && NearExposed(c, child.RectPxIn(client))) PaintControl(c, child);
+    above = above || &child == cover;
+    if (above && child.Visible() && NearExposed(c, child.RectPxIn(client))) PaintControl(c, child);
   });
 }
 

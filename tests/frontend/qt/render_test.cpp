@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "frontend/qt/caption_text.h"
+#include "frontend/qt/form_painter.h"
 #include "frontend/qt/picture_cache.h"
 #include "frontend/qt/qt_convert.h"
 #include "frontend/qt/qt_loop.h"
@@ -194,6 +195,67 @@ TEST_F(RenderTest, PictureBoxClipsItsChildrenAndDrawsItsBorder) {
   EXPECT_TRUE(Near(img.pixelColor(12 + 21, 12 + 21), QColor(255, 0, 0), 0)) << "label at (20, 20) of the inside";
   EXPECT_FALSE(Near(img.pixelColor(39, 39), QColor(255, 0, 0), 30)) << "the border is over the label";
   EXPECT_TRUE(Near(img.pixelColor(45, 45), QColor(255, 255, 255), 0)) << "nothing outside the box";
+}
+
+// A picture box that fills all a paint reaches hides the form's colour, picture and the controls
+// below it: they are not drawn at all (their pictures are never converted), and the pixels are
+// those the box paints. Leaving one pixel of the paint uncovered brings them back.
+TEST_F(RenderTest, APictureBoxOverAllThePaintReachesHidesWhatIsBelowWithoutDrawingIt) {
+  forms::Form form(*desktop, "Covered");
+  forms::Image below(form, "below");
+  forms::PictureBox table(form, "table");
+  forms::Label over(table, "over");
+  form.Load();
+  form.SetScaleMode(forms::kScalePixels);
+  form.SetBorderStyle(forms::kBorderNone);
+  form.Move(0, 0, 60 * 15, 40 * 15);
+  form.SetBackColor(VbRgb(10, 20, 30));
+  form.SetPicture(std::make_shared<const Picture>(60, 40, Rgba{200, 0, 0, 255}));
+  below.SetPicture(std::make_shared<const Picture>(8, 8, Rgba{0, 200, 0, 255}));
+  below.Move(52, 0);  // its picture's 8 × 8 up to the right edge
+  table.SetBorderStyle(0);
+  table.SetScaleMode(forms::kScalePixels);
+  table.SetBackColor(VbRgb(0, 0, 255));
+  over.SetBackStyle(forms::kBackOpaque);
+  over.SetBackColor(VbRgb(255, 255, 0));
+  over.Move(2, 2, 4, 4);
+
+  struct Case {
+    const char* what;
+    double width;
+    QRect exposed;
+    std::size_t converted;  // the form's picture and the image's, where they are drawn
+    QColor atRightEdge;
+  };
+  const Case cases[] = {
+      {"the whole window, covered", 60, QRect(), 0, QColor(0, 0, 255)},
+      {"one column left uncovered", 59, QRect(), 2, QColor(0, 200, 0)},
+      {"a part inside the box", 59, QRect(20, 10, 10, 10), 0, QColor(0, 200, 0)},
+      {"a part reaching the uncovered column", 59, QRect(50, 0, 10, 10), 2, QColor(0, 200, 0)},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    table.Move(0, 0, k.width, 40);
+    QImage img(60, 40, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    PictureCache pictures;
+    PaintState state;
+    state.exposed = k.exposed;
+    {
+      QPainter p(&img);
+      if (!k.exposed.isNull()) p.setClipRect(k.exposed);
+      PaintForm(p, form, pictures, state);
+    }
+    EXPECT_EQ(pictures.size(), k.converted);
+    const QRect shown = k.exposed.isNull() ? img.rect() : k.exposed;
+    if (shown.contains(59, 5)) EXPECT_EQ(img.pixelColor(59, 5), k.atRightEdge);
+    if (shown.contains(25, 15)) EXPECT_EQ(img.pixelColor(25, 15), QColor(0, 0, 255));
+    if (shown.contains(3, 3)) EXPECT_EQ(img.pixelColor(3, 3), QColor(255, 255, 0)) << "what the box holds";
+    int transparent = 0;
+    for (int y = shown.top(); y <= shown.bottom(); ++y)
+      for (int x = shown.left(); x <= shown.right(); ++x) transparent += qAlpha(img.pixel(x, y)) != 255;
+    EXPECT_EQ(transparent, 0) << "every pixel of the paint painted";
+  }
 }
 
 // A label's caption comes from a kept layout; it must give exactly the pixels QPainter::drawText
