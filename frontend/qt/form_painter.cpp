@@ -99,12 +99,25 @@ bool NearExposed(const Ctx& c, const forms::RectF& whole) {
   return QRectF(whole.x - 1, whole.y - 1, whole.w + 2, whole.h + 2).toAlignedRect().intersects(c.state.exposed);
 }
 
-// The last child in paint order that fills all of the box this paint can reach with its colour
-// (a picture box's colour is opaque and fills its inside where it shows): nothing painted before it
-// would be seen. The table fills its window, so a whole paint of the window is one fill less.
-const Control* CoveringChild(const Ctx& c, const forms::Container& box, const QRect& inside) {
-  const QRect reach = c.state.exposed.isNull() ? inside : inside.intersected(c.state.exposed);
-  if (reach.isEmpty()) return nullptr;
+// What a paint can reach of a box: its inside, within the part being painted.
+QRect Reach(const Ctx& c, const QRect& inside) {
+  return c.state.exposed.isNull() ? inside : inside.intersected(c.state.exposed);
+}
+
+// Whether the painter lands every pixel of a rectangle on whole device pixels (no transform, or a
+// whole-number scale and offset), so that what is drawn over a rectangle covers each pixel another
+// drawing of it covered. Only then is what lies under an opaque covering left unpainted.
+bool WholePixels(const QPainter& p) {
+  const QTransform t = p.deviceTransform();
+  if (t.type() > QTransform::TxScale) return false;
+  auto whole = [](qreal v) { return v == std::floor(v); };
+  return whole(t.m11()) && whole(t.m22()) && t.m11() >= 1 && t.m22() >= 1 && whole(t.dx()) && whole(t.dy());
+}
+
+// The last child in paint order that fills all of the reach with its colour (a picture box's
+// colour is opaque and fills its inside where it shows): nothing painted before it would be seen.
+// The table fills its window, so a whole paint of the window is one fill less.
+const Control* CoveringChild(const forms::Container& box, const QRect& reach) {
   const Control* cover = nullptr;
   box.ForEachInPaintOrder([&](const Control& child) {
     if (child.Kind() != ControlKind::PictureBox || !child.Visible()) return;
@@ -119,10 +132,16 @@ const Control* CoveringChild(const Ctx& c, const forms::Container& box, const QR
 void PaintInside(Ctx& c, const forms::Container& box, forms::VbColor back) {
   const forms::RectF client = box.ClientRectPx();
   const QRect inside = ToQRect(client);
-  const Control* cover = CoveringChild(c, box, inside);
+  const QRect reach = Reach(c, inside);
+  const bool exact = !reach.isEmpty() && WholePixels(c.p);
+  const Control* cover = exact ? CoveringChild(box, reach) : nullptr;
   if (!cover) {
-    c.p.fillRect(inside, ToQColor(back));
-    DrawImageAt(c, box.Picture(), inside.topLeft());
+    const PicturePtr picture = box.Picture();
+    // An opaque picture over all the reach (the table's) leaves nothing of the colour to see.
+    const bool hidden = exact && picture && picture->Opaque() &&
+                        QRect(inside.topLeft(), QSize(picture->width(), picture->height())).contains(reach);
+    if (!hidden) c.p.fillRect(inside, ToQColor(back));
+    DrawImageAt(c, picture, inside.topLeft());
     if (const Picture* canvas = box.Canvas()) DrawCanvas(c, *canvas, inside.topLeft());
   }
   bool above = cover == nullptr;

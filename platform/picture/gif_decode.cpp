@@ -173,8 +173,16 @@ Picture Compose(const IndexedImage& image) {
     Rgba* to = &picture.at(image.left, image.top + y);
     for (int x = 0; x < image.width; ++x) to[x] = colour[from[x]];
   }
-  // Every table colour is opaque, and the transparent one wholly clear.
-  picture.NoteOpaqueOrClear();
+  // Every table colour is opaque, and the transparent one wholly clear; where the image fills the
+  // screen and never uses that one, every pixel is opaque.
+  const bool fills = image.left == 0 && image.top == 0 && image.width == image.screenWidth &&
+                     image.height == image.screenHeight;
+  const bool clearUsed = image.transparentIndex >= 0 && image.transparentIndex < static_cast<int>(colour.size()) &&
+                         std::memchr(image.indices.data(), image.transparentIndex, image.indices.size()) != nullptr;
+  if (fills && !clearUsed)
+    picture.NoteOpaque();
+  else
+    picture.NoteOpaqueOrClear();
   return picture;
 }
 

@@ -30,15 +30,15 @@ class Picture {
   int height() const { return height_; }
   bool empty() const { return width_ == 0 || height_ == 0; }
 
-  // Writing pixels forgets OpaqueOrClear.
+  // Writing pixels forgets OpaqueOrClear and Opaque.
   Rgba& at(int x, int y) {
-    opaqueOrClear_ = false;
+    opaqueOrClear_ = opaque_ = false;
     return pixels_[static_cast<std::size_t>(y) * width_ + x];
   }
   const Rgba& at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
   const std::vector<Rgba>& pixels() const { return pixels_; }
   std::vector<Rgba>& pixels() {
-    opaqueOrClear_ = false;
+    opaqueOrClear_ = opaque_ = false;
     return pixels_;
   }
 
@@ -48,6 +48,11 @@ class Picture {
   bool OpaqueOrClear() const { return opaqueOrClear_; }
   // For the maker of a picture that wrote only such pixels into it (the GIF decoder).
   void NoteOpaqueOrClear() { opaqueOrClear_ = true; }
+  // Known to hold only opaque pixels, as a new picture of an opaque fill or a decoded GIF that no
+  // transparent pixel reaches does: what it is drawn over does not show anywhere. False says
+  // only that nobody vouched for it.
+  bool Opaque() const { return opaque_; }
+  void NoteOpaque() { opaqueOrClear_ = opaque_ = true; }
 
   // Where a picture used as a mouse cursor points (a cursor file carries it); the top left
   // otherwise.
@@ -64,6 +69,7 @@ class Picture {
   int hotSpotX_ = 0;
   int hotSpotY_ = 0;
   bool opaqueOrClear_ = true;
+  bool opaque_ = false;
   std::vector<Rgba> pixels_;
 };
 

@@ -226,27 +226,33 @@ TEST_F(RenderTest, APictureBoxOverAllThePaintReachesHidesWhatIsBelowWithoutDrawi
     QRect exposed;
     std::size_t converted;  // the form's picture and the image's, where they are drawn
     QColor atRightEdge;
+    int scale = 1;          // the painter's, in tenths where it is not whole
   };
   const Case cases[] = {
       {"the whole window, covered", 60, QRect(), 0, QColor(0, 0, 255)},
       {"one column left uncovered", 59, QRect(), 2, QColor(0, 200, 0)},
       {"a part inside the box", 59, QRect(20, 10, 10, 10), 0, QColor(0, 200, 0)},
       {"a part reaching the uncovered column", 59, QRect(50, 0, 10, 10), 2, QColor(0, 200, 0)},
+      {"covered, at twice the size", 60, QRect(), 0, QColor(0, 0, 255), 2},
+      {"covered, at a scale that splits pixels: all drawn", 60, QRect(), 2, QColor(0, 0, 255), 15},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     table.Move(0, 0, k.width, 40);
-    QImage img(60, 40, QImage::Format_ARGB32_Premultiplied);
+    const qreal scale = k.scale > 9 ? k.scale / 10.0 : k.scale;
+    QImage img(QSize(60, 40) * scale, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     PictureCache pictures;
     PaintState state;
     state.exposed = k.exposed;
     {
       QPainter p(&img);
+      p.scale(scale, scale);
       if (!k.exposed.isNull()) p.setClipRect(k.exposed);
       PaintForm(p, form, pictures, state);
     }
     EXPECT_EQ(pictures.size(), k.converted);
+    if (k.scale != 1) continue;
     const QRect shown = k.exposed.isNull() ? img.rect() : k.exposed;
     if (shown.contains(59, 5)) EXPECT_EQ(img.pixelColor(59, 5), k.atRightEdge);
     if (shown.contains(25, 15)) EXPECT_EQ(img.pixelColor(25, 15), QColor(0, 0, 255));
@@ -255,6 +261,38 @@ TEST_F(RenderTest, APictureBoxOverAllThePaintReachesHidesWhatIsBelowWithoutDrawi
     for (int y = shown.top(); y <= shown.bottom(); ++y)
       for (int x = shown.left(); x <= shown.right(); ++x) transparent += qAlpha(img.pixel(x, y)) != 255;
     EXPECT_EQ(transparent, 0) << "every pixel of the paint painted";
+  }
+}
+
+// A picture box's colour is not filled where its picture, vouched opaque, covers all the paint
+// reaches; a picture one pixel short, or one that may hold clear pixels, leaves the colour to show.
+TEST_F(RenderTest, APictureBoxsColourShowsWhereItsPictureIsNotVouchedOpaqueOverIt) {
+  forms::Form form(*desktop, "Under");
+  forms::PictureBox box(form, "box");
+  form.Load();
+  form.SetScaleMode(forms::kScalePixels);
+  form.SetBorderStyle(forms::kBorderNone);
+  form.Move(0, 0, 30 * 15, 30 * 15);
+  box.SetBorderStyle(0);
+  box.Move(5, 5, 20, 20);
+  box.SetBackColor(VbRgb(0, 0, 255));
+  struct Case {
+    const char* what;
+    Picture picture;
+    QColor at19, at10;
+  };
+  const QColor blue(0, 0, 255), red(200, 0, 0);
+  Case cases[] = {
+      {"opaque over the whole box", Picture(20, 20, Rgba{200, 0, 0, 255}), red, red},
+      {"opaque, a column short", Picture(19, 20, Rgba{200, 0, 0, 255}), blue, red},
+      {"wholly clear: opaque or clear, not opaque", Picture(20, 20, Rgba{}), blue, blue},
+  };
+  for (Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    box.SetPicture(std::make_shared<const Picture>(std::move(k.picture)));
+    const QImage img = RenderForm(form);
+    EXPECT_EQ(img.pixelColor(5 + 19, 5 + 10), k.at19);
+    EXPECT_EQ(img.pixelColor(5 + 10, 5 + 10), k.at10);
   }
 }
 

@@ -156,6 +156,41 @@ TEST(GifDecode, ADecodedPictureIsVouchedOpaqueOrClearUntilItsPixelsAreWritten) {
   EXPECT_FALSE(Picture(2, 2, Rgba{1, 2, 3, 128}).OpaqueOrClear());
 }
 
+// Opaque only where the image fills the screen and no pixel of it is the transparent index.
+TEST(GifDecode, ADecodedPictureIsVouchedOpaqueOnlyWhereNoPixelCanBeClear) {
+  Frame whole = Gradient(8, 5);
+  Frame unused = whole;
+  unused.transparent = 255;  // the gradient's indices stop well below
+  Frame used = whole;
+  used.transparent = used.pixels[7];
+  Frame part = Gradient(7, 5);
+  struct Case {
+    const char* what;
+    Bytes gif;
+    bool opaque;
+  } cases[] = {
+      {"no transparency", EncodeGif(8, 5, {whole}), true},
+      {"a transparent index no pixel uses", EncodeGif(8, 5, {unused}), true},
+      {"a transparent index one pixel uses", EncodeGif(8, 5, {used}), false},
+      {"an image short of the screen", EncodeGif(8, 5, {part}), false},
+      {"the hand-made one with its clear pixels", HandMadeGif(), false},
+  };
+  for (Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto picture = DecodeGif(k.gif);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(std::as_const(*picture).Opaque(), k.opaque);
+    EXPECT_TRUE(std::as_const(*picture).OpaqueOrClear());
+    bool allOpaque = true;
+    for (const Rgba& p : std::as_const(*picture).pixels()) allOpaque = allOpaque && p.a == 255;
+    EXPECT_EQ(allOpaque, k.opaque) << "what the pixels are";
+    picture->at(0, 0) = Rgba{1, 2, 3, 255};
+    EXPECT_FALSE(picture->Opaque()) << "a write withdraws it";
+  }
+  EXPECT_TRUE(Picture(2, 2, Rgba{1, 2, 3, 255}).Opaque());
+  EXPECT_FALSE(Picture(2, 2, Rgba{}).Opaque());
+}
+
 TEST(GifDecode, WithoutControlExtensionEveryIndexIsOpaque) {
   Bytes gif = HandMadeGif();
   // Drop the eight bytes of the graphics control extension: index 3 is then plain white.
