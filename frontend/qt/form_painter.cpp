@@ -114,16 +114,38 @@ bool WholePixels(const QPainter& p) {
   return whole(t.m11()) && whole(t.m22()) && t.m11() >= 1 && t.m22() >= 1 && whole(t.dx()) && whole(t.dy());
 }
 
-// The last child in paint order that fills all of the reach with its colour (a picture box's
-// colour is opaque and fills its inside where it shows): nothing painted before it would be seen.
-// The table fills its window, so a whole paint of the window is one fill less.
-const Control* CoveringChild(const forms::Container& box, const QRect& reach) {
+// Whether a text box paints every pixel of its rectangle opaquely: it fills its inside with its
+// back colour (always opaque) and draws its border's two pixel rings around it. With pixels one to
+// one and the box on whole pixels the fill and the rings meet edge to edge; between pixels the
+// fill's rounding can leave a column to what is below, and the inner ring is drawn only round a box
+// of more than four pixels each way.
+bool TextBoxFillsItsRect(const QPainter& p, const forms::TextBox& box) {
+  const QTransform& device = p.deviceTransform();
+  if (device.type() > QTransform::TxTranslate) return false;
+  const forms::RectF r = box.RectPx();
+  const auto whole = [](double v) { return v == std::floor(v); };
+  if (!whole(r.x) || !whole(r.y) || !whole(r.w) || !whole(r.h)) return false;
+  return box.BorderStyle() != 1 || (r.w > 4 && r.h > 4);
+}
+
+// The last child in paint order that fills all of the reach with opaque pixels of its own: nothing
+// painted before it would be seen. A picture box's colour is opaque and fills its inside where it
+// shows (the table fills its window, so a whole paint of the window is one fill less); a text box
+// fills its whole rectangle (a blinking caret and typing repaint only the text box, mostly over
+// labels and the table's picture).
+const Control* CoveringChild(const Ctx& c, const forms::Container& box, const QRect& reach) {
   const Control* cover = nullptr;
   box.ForEachInPaintOrder([&](const Control& child) {
-    if (child.Kind() != ControlKind::PictureBox || !child.Visible()) return;
-    const auto& inner = static_cast<const forms::PictureBox&>(child);
-    if (ToQRect(inner.ClientRectPx()).contains(reach) && ToQRect(inner.VisibleRectPx()).contains(reach))
-      cover = &child;
+    if (!child.Visible()) return;
+    if (child.Kind() == ControlKind::PictureBox) {
+      const auto& inner = static_cast<const forms::PictureBox&>(child);
+      if (ToQRect(inner.ClientRectPx()).contains(reach) && ToQRect(inner.VisibleRectPx()).contains(reach))
+        cover = &child;
+    } else if (child.Kind() == ControlKind::TextBox) {
+      if (ToQRect(child.VisibleRectPx()).contains(reach) &&
+          TextBoxFillsItsRect(c.p, static_cast<const forms::TextBox&>(child)))
+        cover = &child;
+    }
   });
   return cover;
 }
@@ -134,7 +156,7 @@ void PaintInside(Ctx& c, const forms::Container& box, forms::VbColor back) {
   const QRect inside = ToQRect(client);
   const QRect reach = Reach(c, inside);
   const bool exact = !reach.isEmpty() && WholePixels(c.p);
-  const Control* cover = exact ? CoveringChild(box, reach) : nullptr;
+  const Control* cover = exact ? CoveringChild(c, box, reach) : nullptr;
   if (!cover) {
     const PicturePtr picture = box.Picture();
     // An opaque picture over all the reach (the table's) leaves nothing of the colour to see.

@@ -296,6 +296,74 @@ TEST_F(RenderTest, APictureBoxsColourShowsWhereItsPictureIsNotVouchedOpaqueOverI
   }
 }
 
+// A caret's blink or a key repaints only the text box. Painted alone, a part of the window gives the
+// pixels a whole paint gives there: whether it lies inside a text box (what is under the box is
+// then not painted at all, so no picture of it is drawn), crosses its edge, or lies between pixels.
+TEST_F(RenderTest, APartPaintedInsideATextBoxShowsWhatTheWholePaintShows) {
+  struct Case {
+    const char* what;
+    bool pixels;  // the form in pixels; else in twips at the small scale, between pixels
+    int border;
+    double height;
+  };
+  for (const Case k : {Case{"bordered", true, 1, 20}, Case{"flat", true, 0, 20}, Case{"thin", true, 1, 4},
+                       Case{"between pixels", false, 1, 20}}) {
+    SCOPED_TRACE(k.what);
+    forms::Form form(*desktop, "Under");
+    forms::Label under(form, "under");
+    forms::TextBox box(form, "box");
+    forms::PictureBox front(form, "front");
+    form.Load();
+    form.SetBorderStyle(forms::kBorderNone);
+    if (k.pixels) form.SetScaleMode(forms::kScalePixels);
+    const double unit = k.pixels ? 1 : 15 / 0.78125 / 1.07;  // twips of a pixel, not a whole number of them
+    form.Move(0, 0, 120 * 15, 60 * 15);
+    form.SetBackColor(VbRgb(10, 20, 30));
+    form.SetPicture(std::make_shared<const Picture>(120, 60, Rgba{200, 0, 0, 255}));
+    under.SetCaption("23600金币 under the box");
+    under.Move(2 * unit, 12 * unit, 80 * unit, 16 * unit);
+    box.SetBorderStyle(k.border);
+    box.SetBackColor(VbRgb(250, 250, 240));
+    box.SetText("你好 chat");
+    box.Move(30 * unit, 10 * unit, 70 * unit, k.height * unit);
+    // Windowed and made after the box: in front of its right end.
+    front.SetBorderStyle(0);
+    front.SetBackColor(VbRgb(0, 120, 0));
+    front.Move(90 * unit, 5 * unit, 20 * unit, 30 * unit);
+
+    PaintState state;
+    state.focused = &box;
+    const QImage whole = [&] {
+      QImage img(120, 60, QImage::Format_ARGB32_Premultiplied);
+      PictureCache pictures;
+      QPainter p(&img);
+      PaintForm(p, form, pictures, state);
+      return img;
+    }();
+    const QRect boxRect = ToQRect(box.VisibleRectPx());
+    for (const QRect part : {boxRect, QRect(boxRect.left() + 3, boxRect.top() + 2, 1, boxRect.height() - 4),
+                             boxRect.adjusted(-3, 0, 0, 0)}) {
+      QImage img(120, 60, QImage::Format_ARGB32_Premultiplied);
+      img.fill(QColor(255, 0, 255));
+      PictureCache pictures;
+      {
+        QPainter p(&img);
+        p.setClipRect(part);  // as a widget's paint is clipped to its region
+        PaintState partState = state;
+        partState.exposed = part;
+        PaintForm(p, form, pictures, partState);
+      }
+      int off = 0;
+      for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
+          if (img.pixel(x, y) != whole.pixel(x, y)) ++off;
+      EXPECT_EQ(off, 0) << "part " << part.x() << "," << part.y() << " " << part.width() << "x" << part.height();
+      const bool inside = k.pixels && k.height > 4 && boxRect.contains(part);
+      EXPECT_EQ(pictures.size(), inside ? 0u : 1u) << "the form's picture drawn beneath";
+    }
+  }
+}
+
 // A label's caption comes from a kept layout; it must give exactly the pixels QPainter::drawText
 // gives: for Chinese, Latin, digits, '&', line breaks, word wraps, every alignment, both scales'
 // fonts and boxes too small for the text, drawn anew and again from the kept layout.
