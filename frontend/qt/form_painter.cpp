@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 
@@ -128,36 +129,43 @@ bool TextBoxFillsItsRect(const QPainter& p, const forms::TextBox& box) {
   return box.BorderStyle() != 1 || (r.w > 4 && r.h > 4);
 }
 
-// The last child in paint order that fills all of the reach with opaque pixels of its own: nothing
-// painted before it would be seen. A picture box's colour is opaque and fills its inside where it
-// shows (the table fills its window, so a whole paint of the window is one fill less); a text box
-// fills its whole rectangle (a blinking caret and typing repaint only the text box, mostly over
-// labels and the table's picture).
-const Control* CoveringChild(const Ctx& c, const forms::Container& box, const QRect& reach) {
-  const Control* cover = nullptr;
-  box.ForEachInPaintOrder([&](const Control& child) {
-    if (!child.Visible()) return;
-    if (child.Kind() == ControlKind::PictureBox) {
-      const auto& inner = static_cast<const forms::PictureBox&>(child);
-      if (ToQRect(inner.ClientRectPx()).contains(reach) && ToQRect(inner.VisibleRectPx()).contains(reach))
-        cover = &child;
-    } else if (child.Kind() == ControlKind::TextBox) {
-      if (ToQRect(child.VisibleRectPx()).contains(reach) &&
-          TextBoxFillsItsRect(c.p, static_cast<const forms::TextBox&>(child)))
-        cover = &child;
-    }
-  });
-  return cover;
+// Whether a child fills all of the reach with opaque pixels of its own, so that nothing painted
+// before it would be seen. A picture box's colour is opaque and fills its inside where it shows
+// (the table fills its window, so a whole paint of the window is one fill less); a text box fills
+// its whole rectangle (a blinking caret and typing repaint only the text box, mostly over labels
+// and the table's picture).
+bool Covers(const Ctx& c, const Control& child, const QRect& reach) {
+  if (child.Kind() == ControlKind::PictureBox) {
+    const auto& inner = static_cast<const forms::PictureBox&>(child);
+    return ToQRect(inner.ClientRectPx()).contains(reach) && ToQRect(inner.VisibleRectPx()).contains(reach);
+  }
+  if (child.Kind() == ControlKind::TextBox)
+    return ToQRect(child.VisibleRectPx()).contains(reach) &&
+           TextBoxFillsItsRect(c.p, static_cast<const forms::TextBox&>(child));
+  return false;
 }
 
-// Colour, picture, canvas and the controls inside a form or picture box.
+// Colour, picture, canvas and the controls inside a form or picture box. One walk of the children
+// finds those the paint reaches, in paint order, from the last that covers all of it on: the table
+// holds some hundred and fifty controls, and a walk of them is a good part of a small paint.
 void PaintInside(Ctx& c, const forms::Container& box, forms::VbColor back) {
   const forms::RectF client = box.ClientRectPx();
   const QRect inside = ToQRect(client);
   const QRect reach = Reach(c, inside);
   const bool exact = !reach.isEmpty() && WholePixels(c.p);
-  const Control* cover = exact ? CoveringChild(c, box, reach) : nullptr;
-  if (!cover) {
+  QVarLengthArray<const Control*, 32> shown;
+  bool covered = false;
+  box.ForEachInPaintOrder([&](const Control& child) {
+    if (!child.Visible()) return;
+    if (exact && Covers(c, child, reach)) {
+      shown.clear();
+      covered = true;
+    } else if (!NearExposed(c, child.RectPxIn(client))) {
+      return;
+    }
+    shown.push_back(&child);
+  });
+  if (!covered) {
     const PicturePtr picture = box.Picture();
     // An opaque picture over all the reach (the table's) leaves nothing of the colour to see.
     const bool hidden = exact && picture && picture->Opaque() &&
@@ -166,11 +174,7 @@ void PaintInside(Ctx& c, const forms::Container& box, forms::VbColor back) {
     DrawImageAt(c, picture, inside.topLeft());
     if (const Picture* canvas = box.Canvas()) DrawCanvas(c, *canvas, inside.topLeft());
   }
-  bool above = cover == nullptr;
-  box.ForEachInPaintOrder([&](const Control& child) {
-    above = above || &child == cover;
-    if (above && child.Visible() && NearExposed(c, child.RectPxIn(client))) PaintControl(c, child);
-  });
+  for (const Control* child : shown) PaintControl(c, *child);
 }
 
 void PaintPictureBox(Ctx& c, const forms::PictureBox& box, const QRect& r) {
