@@ -58,6 +58,13 @@ class RenderTest : public ::testing::Test {
     QDir().mkpath(QStringLiteral("rendered"));
     img.save(QStringLiteral("rendered/%1.png").arg(QString::fromLatin1(name)));
   }
+  // Loads a borderless form measured in pixels, w × h of them.
+  static void LoadPixelForm(forms::Form& form, int w, int h) {
+    form.Load();
+    form.SetScaleMode(forms::kScalePixels);
+    form.SetBorderStyle(forms::kBorderNone);
+    form.Move(0, 0, w * 15, h * 15);
+  }
   std::unique_ptr<QtLoop> loop;
   std::unique_ptr<forms::Desktop> desktop;
   std::unique_ptr<WindowHost> host;
@@ -176,10 +183,7 @@ TEST_F(RenderTest, PictureBoxClipsItsChildrenAndDrawsItsBorder) {
   forms::Form form(*desktop, "Clip");
   forms::PictureBox box(form, "box");
   forms::Label inside(box, "inside");
-  form.Load();
-  form.SetScaleMode(forms::kScalePixels);
-  form.SetBorderStyle(forms::kBorderNone);
-  form.Move(0, 0, 60 * 15, 60 * 15);
+  LoadPixelForm(form, 60, 60);
   form.SetBackColor(VbRgb(255, 255, 255));
   box.Move(10, 10, 30, 30);
   box.SetScaleMode(forms::kScalePixels);
@@ -205,10 +209,7 @@ TEST_F(RenderTest, APictureBoxOverAllThePaintReachesHidesWhatIsBelowWithoutDrawi
   forms::Image below(form, "below");
   forms::PictureBox table(form, "table");
   forms::Label over(table, "over");
-  form.Load();
-  form.SetScaleMode(forms::kScalePixels);
-  form.SetBorderStyle(forms::kBorderNone);
-  form.Move(0, 0, 60 * 15, 40 * 15);
+  LoadPixelForm(form, 60, 40);
   form.SetBackColor(VbRgb(10, 20, 30));
   form.SetPicture(std::make_shared<const Picture>(60, 40, Rgba{200, 0, 0, 255}));
   below.SetPicture(std::make_shared<const Picture>(8, 8, Rgba{0, 200, 0, 255}));
@@ -269,10 +270,7 @@ TEST_F(RenderTest, APictureBoxOverAllThePaintReachesHidesWhatIsBelowWithoutDrawi
 TEST_F(RenderTest, APictureBoxsColourShowsWhereItsPictureIsNotVouchedOpaqueOverIt) {
   forms::Form form(*desktop, "Under");
   forms::PictureBox box(form, "box");
-  form.Load();
-  form.SetScaleMode(forms::kScalePixels);
-  form.SetBorderStyle(forms::kBorderNone);
-  form.Move(0, 0, 30 * 15, 30 * 15);
+  LoadPixelForm(form, 30, 30);
   box.SetBorderStyle(0);
   box.Move(5, 5, 20, 20);
   box.SetBackColor(VbRgb(0, 0, 255));
